@@ -1,0 +1,42 @@
+# The two set-up commands are `make play` and `make test`; the rest are for developers.
+JOBS ?= $(shell nproc)
+BUILD ?= build/release
+ASAN_BUILD ?= build/asan
+CMAKE_FLAGS ?=
+
+.PHONY: play test deps build asan test-asan bench demo clean format
+
+play: deps build
+	./$(BUILD)/dastrova
+
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+deps:
+	./scripts/install-deps
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer build of the same tests.
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASTROVA_SANITIZE=ON -DDASTROVA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# A short headless run of the default scene.
+demo: deps build
+	./$(BUILD)/dastrova --headless --frames 600
+
+clean:
+	rm -rf build
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i

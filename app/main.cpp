@@ -1,0 +1,24 @@
+// The game executable: the engine's application loop with the game's scenes.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/platform/App.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::ArgsResult parsed = engine::parseArgs(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "dastrova: %s\n%s", parsed.error.c_str(), engine::usageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::printf("%s", engine::usageText().c_str());
+    return 0;
+  }
+  engine::AppHooks hooks;
+  hooks.setup = [](engine::Runtime& rt, const engine::AppOptions&) { content::registerScenes(rt.scenes()); };
+  return engine::runApp(parsed.options, hooks);
+}

@@ -1,0 +1,13 @@
+#include "content/Scenes.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace content {
+
+void registerScenes(engine::SceneRegistry& registry) {
+  // Placeholder worlds until the Hub is authored: an empty scene and a small one to load by name.
+  registry.add("Hub", [](engine::Scene& scene) { scene.createObject("Spawn"); });
+  registry.add("Empty", [](engine::Scene&) {});
+}
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_nextId = 1;
+}
+
+Object::Object() : life_(new detail::LifeBlock{this, 1}), id_(g_nextId++) {}
+
+Object::~Object() {
+  life_->target = nullptr;
+  detail::release(life_);
+}
+
+}  // namespace engine

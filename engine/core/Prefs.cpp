@@ -1,0 +1,280 @@
+#include "engine/core/Prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeader = "dastrova-prefs 1";
+
+// Keys and strings are percent-encoded so every entry stays on one line.
+std::string encode(std::string_view s) {
+  std::string o;
+  for (unsigned char c : s) {
+    if (c <= 0x20 || c == '%' || c == 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      o += buf;
+    } else {
+      o += static_cast<char>(c);
+    }
+  }
+  return o;
+}
+
+bool decode(std::string_view s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      out += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return false;
+    int v = 0;
+    auto r = std::from_chars(s.data() + i + 1, s.data() + i + 3, v, 16);
+    if (r.ec != std::errc() || r.ptr != s.data() + i + 3) return false;
+    out += static_cast<char>(v);
+    i += 2;
+  }
+  return true;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool writeFileAtomically(const fs::path& file, const std::string& content) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  fs::path tmp = file;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ::close(fd);
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  if (::rename(tmp.c_str(), file.c_str()) != 0) return false;
+  // Make the rename itself durable.
+  int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PrefsStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
+  std::string o(kHeader);
+  o += '\n';
+  for (auto& [k, v] : values) {
+    if (auto* i = std::get_if<int>(&v)) {
+      o += "i " + encode(k) + " " + std::to_string(*i) + "\n";
+    } else if (auto* f = std::get_if<float>(&v)) {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, *f);
+      o += "f " + encode(k) + " " + std::string(buf, r.ptr) + "\n";
+    } else {
+      o += "s " + encode(k) + " " + encode(std::get<std::string>(v)) + "\n";
+    }
+  }
+  o += "end " + std::to_string(values.size()) + "\n";
+  return o;
+}
+
+bool PrefsStore::parse(std::string_view text, std::map<std::string, Value, std::less<>>& out) {
+  out.clear();
+  auto lines = splitLines(text);
+  if (lines.empty() || lines.front() != kHeader) return false;
+  // The closing count proves the file was written to the end.
+  if (text.empty() || text.back() != '\n') return false;
+  size_t entries = 0;
+  bool ended = false;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::string_view l = lines[i];
+    if (ended) return false;
+    if (l.substr(0, 4) == "end ") {
+      size_t n = 0;
+      auto r = std::from_chars(l.data() + 4, l.data() + l.size(), n);
+      if (r.ec != std::errc() || r.ptr != l.data() + l.size() || n != entries) return false;
+      ended = true;
+      continue;
+    }
+    if (l.size() < 4 || l[1] != ' ') return false;
+    size_t sp = l.find(' ', 2);
+    if (sp == std::string_view::npos) return false;
+    std::string key;
+    if (!decode(l.substr(2, sp - 2), key)) return false;
+    std::string_view rest = l.substr(sp + 1);
+    const char* b = rest.data();
+    const char* e = rest.data() + rest.size();
+    switch (l[0]) {
+      case 'i': {
+        int v = 0;
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e) return false;
+        out[key] = v;
+        break;
+      }
+      case 'f': {
+        float v = 0;
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e) return false;
+        out[key] = v;
+        break;
+      }
+      case 's': {
+        std::string v;
+        if (!decode(rest, v)) return false;
+        out[key] = v;
+        break;
+      }
+      default: return false;
+    }
+    ++entries;
+  }
+  return ended;
+}
+
+PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
+  if (!file_.empty()) load();
+}
+
+fs::path PrefsStore::defaultDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "dastrova";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "dastrova";
+  return fs::path(".") / "dastrova-data";
+}
+
+void PrefsStore::load() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  if (parse(text, values_)) return;
+  values_.clear();
+  // Keep the damaged file aside for a bug report instead of overwriting it on the next save.
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  fs::path aside = file_;
+  aside += ".damaged-" + std::to_string(stamp);
+  fs::rename(file_, aside, ec);
+  Log::warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences (kept as " +
+               aside.filename().string() + ")");
+}
+
+int PrefsStore::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  return fallback;
+}
+
+float PrefsStore::getFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* f = std::get_if<float>(&it->second)) return *f;
+  return fallback;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return std::string(fallback);
+}
+
+void PrefsStore::setInt(std::string_view key, int v) {
+  values_[std::string(key)] = v;
+  dirty_ = true;
+}
+void PrefsStore::setFloat(std::string_view key, float v) {
+  values_[std::string(key)] = v;
+  dirty_ = true;
+}
+void PrefsStore::setString(std::string_view key, std::string_view v) {
+  values_[std::string(key)] = std::string(v);
+  dirty_ = true;
+}
+bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+void PrefsStore::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    values_.erase(it);
+    dirty_ = true;
+  }
+}
+void PrefsStore::deleteAll() {
+  values_.clear();
+  dirty_ = true;
+}
+
+bool PrefsStore::save() {
+  if (!dirty_) return true;
+  if (file_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!writeFileAtomically(file_, serialize(values_))) {
+    if (!warnedWrite_) Log::warning("Preferences could not be written to " + file_.string());
+    warnedWrite_ = true;
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+int Prefs::getInt(std::string_view key, int fallback) { return Runtime::current().prefs().getInt(key, fallback); }
+float Prefs::getFloat(std::string_view key, float fallback) { return Runtime::current().prefs().getFloat(key, fallback); }
+std::string Prefs::getString(std::string_view key, std::string_view fallback) {
+  return Runtime::current().prefs().getString(key, fallback);
+}
+void Prefs::setInt(std::string_view key, int v) { Runtime::current().prefs().setInt(key, v); }
+void Prefs::setFloat(std::string_view key, float v) { Runtime::current().prefs().setFloat(key, v); }
+void Prefs::setString(std::string_view key, std::string_view v) { Runtime::current().prefs().setString(key, v); }
+bool Prefs::hasKey(std::string_view key) { return Runtime::current().prefs().hasKey(key); }
+void Prefs::deleteKey(std::string_view key) { Runtime::current().prefs().deleteKey(key); }
+void Prefs::save() { Runtime::current().prefs().save(); }
+
+}  // namespace engine

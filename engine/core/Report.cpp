@@ -1,0 +1,68 @@
+#include "engine/core/Report.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+void writeComponent(JsonWriter& w, const Component& c) {
+  w.beginObject();
+  for (auto& f : c.classInfo().fields) {
+    w.key(f.name);
+    f.write(c, w);
+  }
+  w.endObject();
+}
+
+void writeObject(JsonWriter& w, const SceneObject& o) {
+  w.beginObject();
+  w.key("active");
+  w.value(o.activeInHierarchy());
+  w.key("position");
+  writeValue(w, o.transform().position());
+  w.key("rotation");
+  writeValue(w, o.transform().eulerAngles());
+  w.key("components");
+  w.beginObject();
+  // Two components of one class are told apart by a suffix.
+  std::vector<std::string> seen;
+  for (auto& c : o.components()) {
+    if (c.get() == &o.transform()) continue;
+    std::string key = c->classInfo().name;
+    int n = 0;
+    for (auto& s : seen)
+      if (s == c->classInfo().name) ++n;
+    seen.push_back(c->classInfo().name);
+    if (n > 0) key += "#" + std::to_string(n + 1);
+    w.key(key);
+    writeComponent(w, *c);
+  }
+  w.endObject();
+  w.endObject();
+}
+
+void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& names) {
+  w.beginObject();
+  w.key("frame");
+  w.value(static_cast<long long>(rt.clock().frameCount()));
+  w.key("time");
+  w.value(rt.clock().time());
+  w.key("scene");
+  w.value(rt.scene().name());
+  w.key("objects");
+  w.beginObject();
+  for (auto& n : names) {
+    w.key(n);
+    if (SceneObject* o = rt.scene().find(n) ? rt.scene().find(n) : rt.scene().findIncludingInactive(n)) writeObject(w, *o);
+    else w.null();
+  }
+  w.endObject();
+  w.endObject();
+}
+
+std::string snapshotJson(Runtime& rt, const std::vector<std::string>& names) {
+  JsonWriter w;
+  writeSnapshot(w, rt, names);
+  return w.str();
+}
+
+}  // namespace engine

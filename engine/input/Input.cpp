@@ -1,0 +1,276 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+AxisSetting keys(std::string name, Key neg, Key pos, Key altNeg = Key::None, Key altPos = Key::None) {
+  AxisSetting s;
+  s.name = std::move(name);
+  s.negative = neg;
+  s.positive = pos;
+  s.altNegative = altNeg;
+  s.altPositive = altPos;
+  return s;
+}
+
+AxisSetting button(std::string name, Key key, Key alt = Key::None) {
+  AxisSetting s = keys(std::move(name), Key::None, key, Key::None, alt);
+  s.gravity = 1000;
+  s.sensitivity = 1000;
+  return s;
+}
+
+AxisSetting mouse(std::string name, int axis, float sensitivity) {
+  AxisSetting s;
+  s.name = std::move(name);
+  s.source = AxisSource::MouseMovement;
+  s.axis = axis;
+  s.sensitivity = sensitivity;
+  s.dead = 0;
+  s.gravity = 0;
+  s.snap = false;
+  return s;
+}
+
+AxisSetting stick(std::string name, int axis, bool invert, float sensitivity = 1) {
+  AxisSetting s;
+  s.name = std::move(name);
+  s.source = AxisSource::GamepadAxis;
+  s.axis = axis;
+  s.dead = 0.19f;
+  s.sensitivity = sensitivity;
+  s.invert = invert;
+  s.snap = false;
+  return s;
+}
+
+}  // namespace
+
+InputSettings InputSettings::defaults() {
+  // Gamepad buttons use the standard controller layout: 0 A, 1 B, 2 X, 3 Y, 4 back, 6 start,
+  // 7 left stick, 8 right stick, 9 left shoulder, 10 right shoulder, 11-14 d-pad up/down/left/right.
+  InputSettings s;
+  auto& e = s.entries;
+  e.push_back(keys("Horizontal", Key::LeftArrow, Key::RightArrow, Key::A, Key::D));
+  e.push_back(keys("Vertical", Key::DownArrow, Key::UpArrow, Key::S, Key::W));
+  e.push_back(stick("Horizontal", 0, false));
+  // Stick y grows downward on the device; up means forward.
+  e.push_back(stick("Vertical", 1, true));
+  e.push_back(mouse("Mouse X", 0, 0.1f));
+  e.push_back(mouse("Mouse Y", 1, 0.1f));
+  e.push_back(stick("Mouse X", 2, false, 3.0f));
+  e.push_back(stick("Mouse Y", 3, true, 3.0f));
+  e.push_back(mouse("Mouse ScrollWheel", 2, 0.1f));
+  e.push_back(keys("Crouch", joystickKey(12), joystickKey(11)));
+  e.push_back(button("Fire1", Key::Mouse0, joystickKey(10)));
+  e.push_back(button("Fire2", Key::Mouse1, joystickKey(9)));
+  e.push_back(button("Jump", Key::Space, joystickKey(0)));
+  e.push_back(button("Run", Key::LeftShift, joystickKey(7)));
+  e.push_back(button("Roll", Key::LeftControl, joystickKey(1)));
+  e.push_back(button("Crouch", Key::C, joystickKey(8)));
+  e.push_back(button("Reload", Key::R, joystickKey(2)));
+  e.push_back(button("Interact", Key::F, joystickKey(3)));
+  e.push_back(button("Next", Key::E, joystickKey(14)));
+  e.push_back(button("Previous", Key::Q, joystickKey(13)));
+  e.push_back(button("Submit", Key::Return, joystickKey(0)));
+  e.push_back(button("Cancel", Key::Escape, joystickKey(1)));
+  return s;
+}
+
+InputState::InputState() { setSettings(InputSettings::defaults()); }
+
+void InputState::setSettings(InputSettings settings) {
+  settings_ = std::move(settings);
+  axes_.assign(settings_.entries.size(), {});
+  byName_.clear();
+  for (size_t i = 0; i < settings_.entries.size(); ++i) byName_[settings_.entries[i].name].entries.push_back(i);
+}
+
+void InputState::beginFrame() {
+  down_.reset();
+  up_.reset();
+  mouseDelta_ = Vec2(0);
+  scroll_ = 0;
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                 touches_.end());
+  for (Touch& t : touches_) {
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+    t.deltaPosition = Vec2(0);
+  }
+  for (auto& [name, n] : byName_) n.prevHeld = n.held;
+}
+
+void InputState::setKey(Key key, bool isDown) {
+  size_t i = idx(key);
+  if (i == 0 || i >= static_cast<size_t>(kKeyCount)) return;
+  if (isDown && !held_[i]) down_[i] = true;
+  if (!isDown && held_[i]) up_[i] = true;
+  held_[i] = isDown;
+}
+
+void InputState::setMousePosition(Vec2 p) { mouse_ = p; }
+void InputState::addMouseDelta(Vec2 d) { mouseDelta_ += d; }
+void InputState::addScroll(float w) { scroll_ += w; }
+void InputState::setGamepadAxis(int axis, float v) {
+  if (axis >= 0 && axis < kGamepadAxes) gamepad_[static_cast<size_t>(axis)] = clampf(v, -1, 1);
+}
+
+void InputState::touch(int fingerId, TouchPhase phase, Vec2 position) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+  if (it == touches_.end()) {
+    if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled)
+      touches_.push_back({fingerId, position, Vec2(0), TouchPhase::Began});
+    return;
+  }
+  it->deltaPosition += position - it->position;
+  it->position = position;
+  // A touch that began this frame reports Began until the next frame, even if it moved.
+  if (it->phase == TouchPhase::Began && (phase == TouchPhase::Moved || phase == TouchPhase::Stationary)) return;
+  if (phase == TouchPhase::Began) phase = TouchPhase::Moved;
+  it->phase = phase;
+}
+
+void InputState::setScriptAxis(std::string_view name, float value) { scriptAxes_[std::string(name)] = clampf(value, -1, 1); }
+void InputState::setScriptButton(std::string_view name, bool held) { scriptButtons_[std::string(name)] = held; }
+
+float InputState::entryRaw(const AxisSetting& s) const {
+  switch (s.source) {
+    case AxisSource::Keys: {
+      float v = 0;
+      if (held_[idx(s.positive)] || held_[idx(s.altPositive)]) v += 1;
+      if (held_[idx(s.negative)] || held_[idx(s.altNegative)]) v -= 1;
+      return s.invert ? -v : v;
+    }
+    case AxisSource::MouseMovement: {
+      float v = s.axis == 0 ? mouseDelta_.x : (s.axis == 1 ? mouseDelta_.y : scroll_);
+      v *= s.sensitivity;
+      return s.invert ? -v : v;
+    }
+    case AxisSource::GamepadAxis: {
+      float v = gamepadAxis(s.axis);
+      if (std::fabs(v) < s.dead) v = 0;
+      v *= s.sensitivity;
+      return s.invert ? -v : v;
+    }
+  }
+  return 0;
+}
+
+void InputState::updateAxes(float dt) {
+  for (size_t i = 0; i < settings_.entries.size(); ++i) {
+    const AxisSetting& s = settings_.entries[i];
+    AxisRuntime& a = axes_[i];
+    float target = entryRaw(s);
+    a.raw = target;
+    if (s.source != AxisSource::Keys) {
+      a.value = target;
+      continue;
+    }
+    // Keys ease toward the target with sensitivity and back to rest with gravity.
+    if (s.snap && target != 0 && a.value != 0 && sign(target) != sign(a.value)) a.value = 0;
+    if (target != 0) a.value = moveToward(a.value, target, s.sensitivity * dt);
+    else a.value = moveToward(a.value, 0, s.gravity * dt);
+    if (std::fabs(a.value) < s.dead) a.value = 0;
+  }
+  for (auto& [name, n] : byName_) {
+    bool held = false;
+    for (size_t i : n.entries) {
+      const AxisSetting& s = settings_.entries[i];
+      if (s.source == AxisSource::Keys && (held_[idx(s.positive)] || held_[idx(s.altPositive)])) held = true;
+    }
+    if (auto it = scriptButtons_.find(name); it != scriptButtons_.end() && it->second) held = true;
+    n.held = held;
+  }
+  // Script buttons whose name no setting knows still behave as buttons.
+  for (auto& [name, held] : scriptButtons_) {
+    if (!byName_.count(name)) {
+      Named& n = byName_[name];
+      n.held = held;
+    }
+  }
+}
+
+const InputState::Named* InputState::named(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) {
+    warnUnknown(name);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+void InputState::warnUnknown(std::string_view name) const {
+  Log::warningOnce("input:" + std::string(name), "Input axis or button \"" + std::string(name) + "\" is not set up");
+}
+
+bool InputState::hasAxis(std::string_view name) const { return byName_.count(std::string(name)) > 0; }
+
+float InputState::getAxis(std::string_view name) const {
+  const Named* n = named(name);
+  float best = 0;
+  if (n)
+    for (size_t i : n->entries)
+      if (std::fabs(axes_[i].value) > std::fabs(best)) best = axes_[i].value;
+  if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
+    best = it->second;
+  return best;
+}
+
+float InputState::getAxisRaw(std::string_view name) const {
+  const Named* n = named(name);
+  float best = 0;
+  if (n)
+    for (size_t i : n->entries)
+      if (std::fabs(axes_[i].raw) > std::fabs(best)) best = axes_[i].raw;
+  if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
+    best = it->second;
+  return best;
+}
+
+bool InputState::getButton(std::string_view name) const {
+  const Named* n = named(name);
+  return n && n->held;
+}
+bool InputState::getButtonDown(std::string_view name) const {
+  const Named* n = named(name);
+  return n && n->held && !n->prevHeld;
+}
+bool InputState::getButtonUp(std::string_view name) const {
+  const Named* n = named(name);
+  return n && !n->held && n->prevHeld;
+}
+
+static Key keyOrWarn(std::string_view name) {
+  Key k = keyFromName(name);
+  if (k == Key::None) Log::warningOnce("key:" + std::string(name), "Unknown key name \"" + std::string(name) + "\"");
+  return k;
+}
+
+InputState& Input::state() { return Runtime::current().input(); }
+bool Input::getKey(Key k) { return state().getKey(k); }
+bool Input::getKeyDown(Key k) { return state().getKeyDown(k); }
+bool Input::getKeyUp(Key k) { return state().getKeyUp(k); }
+bool Input::getKey(std::string_view n) { return state().getKey(keyOrWarn(n)); }
+bool Input::getKeyDown(std::string_view n) { return state().getKeyDown(keyOrWarn(n)); }
+bool Input::getKeyUp(std::string_view n) { return state().getKeyUp(keyOrWarn(n)); }
+float Input::getAxis(std::string_view n) { return state().getAxis(n); }
+float Input::getAxisRaw(std::string_view n) { return state().getAxisRaw(n); }
+bool Input::getButton(std::string_view n) { return state().getButton(n); }
+bool Input::getButtonDown(std::string_view n) { return state().getButtonDown(n); }
+bool Input::getButtonUp(std::string_view n) { return state().getButtonUp(n); }
+Vec2 Input::mousePosition() { return state().mousePosition(); }
+bool Input::getMouseButton(int b) { return state().getMouseButton(b); }
+bool Input::getMouseButtonDown(int b) { return state().getMouseButtonDown(b); }
+bool Input::getMouseButtonUp(int b) { return state().getMouseButtonUp(b); }
+int Input::touchCount() { return state().touchCount(); }
+const Touch& Input::getTouch(int i) { return state().getTouch(i); }
+
+}  // namespace engine

@@ -124,6 +124,7 @@ void Runtime::frame(double realDt) {
 
   // 8. Drawing, end-of-frame routines, destruction, preferences, scene change.
   forEachSystem([](FrameSystem& sys) { sys.render(); });
+  forEachSystem([](FrameSystem& sys) { sys.present(); });
   scheduler_.runEndOfFrame();
   s.flushDestroyed();
   if (prefs_.dirty()) prefs_.save();

@@ -27,8 +27,10 @@ class FrameSystem {
   virtual void physicsStep(float /*dt*/) {}
   // 6. Animators evaluate, root motion and IK callbacks run.
   virtual void animate(float /*dt*/) {}
-  // 8. The frame is drawn and heard.
+  // 8. The frame is drawn and heard: 3D first (global systems), then overlays (scene systems).
   virtual void render() {}
+  // 8, after every render(): the finished frame is shown (screenshots are taken here).
+  virtual void present() {}
 };
 
 // A template of an object tree: instantiating runs the builder on a fresh root object.

@@ -634,7 +634,11 @@ void WorldImpl::syncBodies(float dt) {
         float jump = (pose.getOrigin() - rb.getWorldTransform().getOrigin()).length();
         rb.setWorldTransform(pose);
         if (!body.isKinematic || jump > kKinematicSweepLimit) rb.setInterpolationWorldTransform(pose);
-        rb.activate(true);
+        if (b.sleptAtVersion == v && rb.getActivationState() == ISLAND_SLEEPING) {
+          if (b.inWorld) world.updateSingleAabb(&rb);
+        } else {
+          rb.activate(true);
+        }
       }
       b.version = v;
     }

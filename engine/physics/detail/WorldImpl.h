@@ -93,6 +93,7 @@ struct BodyRec {
   Vec3 movePosition{0};
   Quat moveRotation{1, 0, 0, 0};
   Vec3 preVelocity{0}, preAngular{0};
+  uint64_t sleptAtVersion = ~0ull;  // sleep() after a move: the teleport keeps it asleep
 };
 
 struct JointRec {

@@ -106,7 +106,15 @@ TEST(Prefs, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
       ::execl(PREFS_WRITER, PREFS_WRITER, file.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 20000));
+    // Kill only once this writer is busy writing (it starts slowly under sanitizers).
+    auto stamp = [&] {
+      std::error_code ec;
+      auto t = fs::last_write_time(file, ec);
+      return ec ? fs::file_time_type::min() : t;
+    };
+    auto before = stamp();
+    for (int i = 0; i < 10000 && stamp() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 5000));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);

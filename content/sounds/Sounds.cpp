@@ -105,6 +105,10 @@ ClipPtr byName(std::string_view name) {
   return clip;
 }
 
+void preloadAll() {
+  for (auto& [n, g] : catalogue()) byName(n);
+}
+
 std::vector<std::string> names() {
   std::vector<std::string> out;
   for (auto& [n, g] : catalogue()) out.push_back(n);

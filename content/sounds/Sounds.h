@@ -51,6 +51,8 @@ const char* surfaceName(Surface surface);
 // "gunshot_rifle", "impact_metal_0"; null for an unknown name.
 ClipPtr byName(std::string_view name);
 std::vector<std::string> names();
+// Generates every sound now (about 0.15 s on one core), so none is made in the middle of play.
+void preloadAll();
 // A fresh, uncached copy (for checks that generation is deterministic).
 ClipPtr generate(std::string_view name);
 

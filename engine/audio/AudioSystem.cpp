@@ -30,6 +30,11 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::render() {
   AudioScene* audio = runtime_.scene().findSystem<AudioScene>();
+  if (backend_ && kind_ == AudioBackendKind::Device && !backend_->connected()) {
+    runtime_.log().write(LogLevel::Warning, kDeviceLostWarning);
+    backend_.reset();
+    kind_ = AudioBackendKind::Null;
+  }
   if (backend_) {
     ListenerPose ears;
     if (audio && audio->listener()) {

@@ -30,8 +30,9 @@ struct AudioOptions {
 class AudioSystem : public FrameSystem {
  public:
   static constexpr const char* kNoDeviceWarning = "No sound device; playing silently";
+  static constexpr const char* kDeviceLostWarning = "Sound device lost; playing silently";
 
-  // A device that cannot be opened falls back to Null with one warning.
+  // A device that cannot be opened, or is lost later, falls back to Null with one warning.
   AudioSystem(Runtime& runtime, AudioOptions options = {});
   ~AudioSystem() override;
 

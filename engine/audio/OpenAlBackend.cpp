@@ -248,6 +248,13 @@ void OpenAlBackend::render(double seconds) {
 
 std::vector<float> OpenAlBackend::takeRendered() { return std::exchange(impl_->rendered, {}); }
 
+bool OpenAlBackend::connected() const {
+  if (impl_->loopback || !alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect")) return true;
+  ALCint on = ALC_TRUE;
+  alcGetIntegerv(impl_->device, ALC_CONNECTED, 1, &on);
+  return on != ALC_FALSE;
+}
+
 bool OpenAlBackend::loopback() const { return impl_->loopback; }
 int OpenAlBackend::sampleRate() const { return impl_->sampleRate; }
 int OpenAlBackend::voiceCount() const { return static_cast<int>(impl_->playing.size()); }

@@ -19,19 +19,26 @@ const char* const kSirenNames[kSirenVariants] = {"wail", "yelp", "hilo"};
 
 const char* materialName(ImpactMaterial m) {
   switch (m) {
-    case ImpactMaterial::Concrete: return "concrete";
-    case ImpactMaterial::Dirt: return "dirt";
-    case ImpactMaterial::Wood: return "wood";
-    case ImpactMaterial::Metal: return "metal";
+    case ImpactMaterial::Concrete:
+      return "concrete";
+    case ImpactMaterial::Dirt:
+      return "dirt";
+    case ImpactMaterial::Wood:
+      return "wood";
+    case ImpactMaterial::Metal:
+      return "metal";
   }
   return "?";
 }
 
 const char* gunName(Gun g) {
   switch (g) {
-    case Gun::Pistol: return "pistol";
-    case Gun::Rifle: return "rifle";
-    case Gun::Shotgun: return "shotgun";
+    case Gun::Pistol:
+      return "pistol";
+    case Gun::Rifle:
+      return "rifle";
+    case Gun::Shotgun:
+      return "shotgun";
   }
   return "?";
 }
@@ -54,7 +61,8 @@ const std::vector<std::pair<std::string, Generator>>& catalogue() {
       t.emplace_back(std::string("tyre_roll_") + surfaceName(s), [s] { return recipes::tyreRoll(s); });
       t.emplace_back(std::string("tyre_skid_") + surfaceName(s), [s] { return recipes::tyreSkid(s); });
       for (int v = 0; v < kFootstepVariants; ++v)
-        t.emplace_back(indexed(std::string("footstep_") + surfaceName(s), v), [s, v] { return recipes::footstep(s, v); });
+        t.emplace_back(indexed(std::string("footstep_") + surfaceName(s), v),
+                       [s, v] { return recipes::footstep(s, v); });
     }
     for (Gun g : {Gun::Pistol, Gun::Rifle, Gun::Shotgun})
       t.emplace_back(std::string("gunshot_") + gunName(g), [g] { return recipes::gunshot(g); });
@@ -80,11 +88,16 @@ int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 const char* surfaceName(Surface s) {
   switch (s) {
-    case Surface::Asphalt: return "asphalt";
-    case Surface::Dirt: return "dirt";
-    case Surface::Grass: return "grass";
-    case Surface::Concrete: return "concrete";
-    case Surface::Wood: return "wood";
+    case Surface::Asphalt:
+      return "asphalt";
+    case Surface::Dirt:
+      return "dirt";
+    case Surface::Grass:
+      return "grass";
+    case Surface::Concrete:
+      return "concrete";
+    case Surface::Wood:
+      return "wood";
   }
   return "?";
 }

@@ -34,7 +34,10 @@ Buffer squeal(size_t n, float hz, float depth, const std::vector<float>& harmoni
   double vib = std::max(1.0, std::round(6.0 * seconds)) / seconds;
   double drift = std::max(1.0, std::round(1.0 * seconds)) / seconds;
   return loopedSweep(
-      n, [=](double t) { return hz + depth * std::sin(kTwoPi * vib * t) + 0.6 * depth * std::sin(kTwoPi * drift * t + 1.3); },
+      n,
+      [=](double t) {
+        return hz + depth * std::sin(kTwoPi * vib * t) + 0.6 * depth * std::sin(kTwoPi * drift * t + 1.3);
+      },
       harmonics);
 }
 
@@ -162,8 +165,8 @@ Buffer footstep(Surface surface, int variant) {
                    Biquad::bandpass(5000, 1.5f), rng);
         break;
       case Surface::Wood:
-        for (auto [hz, amp, tau] : {std::tuple{165.0f, 0.7f, 0.05f}, std::tuple{350.0f, 0.4f, 0.035f},
-                                    std::tuple{590.0f, 0.25f, 0.025f}})
+        for (auto [hz, amp, tau] :
+             {std::tuple{165.0f, 0.7f, 0.05f}, std::tuple{350.0f, 0.4f, 0.035f}, std::tuple{590.0f, 0.25f, 0.025f}})
           addMode(b, at, hz * tune, amp * level, tau);
         addBurst(b, at, 0.35f * level, 0.0004f, 0.005f, Biquad::bandpass(2500, 1.0f), rng);
         break;

@@ -8,7 +8,7 @@
 
 namespace content::synth {
 
-inline constexpr int kRate = 44100;         // samples per second of every generated clip
+inline constexpr int kRate = 44100;  // samples per second of every generated clip
 inline constexpr double kTwoPi = 6.283185307179586;
 
 using Buffer = std::vector<float>;

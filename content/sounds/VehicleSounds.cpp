@@ -43,7 +43,8 @@ Buffer engineLoop(const EngineTone& t) {
   }
   if (t.whine > 0) {
     double hz = static_cast<double>(kWhineHarmonic) * kRate / static_cast<double>(period);
-    for (size_t i = 0; i < n; ++i) b[i] += t.whine * static_cast<float>(std::sin(kTwoPi * hz * static_cast<double>(i) / kRate));
+    for (size_t i = 0; i < n; ++i)
+      b[i] += t.whine * static_cast<float>(std::sin(kTwoPi * hz * static_cast<double>(i) / kRate));
   }
   filterCyclic(b, Biquad::lowpass(t.brightnessHz, 0.9f));
   filterCyclic(b, Biquad::highpass(35));
@@ -128,18 +129,21 @@ Buffer siren(int variant) {
   Buffer b;
   switch (variant % sounds::kSirenVariants) {
     case 0:  // wail: a slow rise and fall over 3 s
-      b = loopedSweep(samplesFor(3.0), [](double t) { return 950 - 450 * std::cos(kTwoPi * t / 3.0); }, kHarmonics);
+      b = loopedSweep(
+          samplesFor(3.0), [](double t) { return 950 - 450 * std::cos(kTwoPi * t / 3.0); }, kHarmonics);
       break;
     case 1:  // yelp: the same sweep, fast
-      b = loopedSweep(samplesFor(1.2), [](double t) { return 950 - 450 * std::cos(kTwoPi * t / 0.3); }, kHarmonics);
+      b = loopedSweep(
+          samplesFor(1.2), [](double t) { return 950 - 450 * std::cos(kTwoPi * t / 0.3); }, kHarmonics);
       break;
     default:  // hi-lo: two tones, 0.6 s each, with short glides between
-      b = loopedSweep(samplesFor(1.2),
-                      [](double t) {
-                        double s = std::sin(kTwoPi * t / 1.2);
-                        return 775 + 125 * std::tanh(s * 30.0);
-                      },
-                      kHarmonics);
+      b = loopedSweep(
+          samplesFor(1.2),
+          [](double t) {
+            double s = std::sin(kTwoPi * t / 1.2);
+            return 775 + 125 * std::tanh(s * 30.0);
+          },
+          kHarmonics);
       break;
   }
   filterCyclic(b, Biquad::bandpass(1400, 0.9f));

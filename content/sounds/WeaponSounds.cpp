@@ -12,12 +12,12 @@ namespace {
 
 struct ShotTone {
   double seconds;
-  float crackHz;      // high-pass corner of the muzzle crack
-  float crackDecay;   // seconds
-  float boomHz;       // body of the blast
-  float boomDecay;    // seconds
-  float tailDecay;    // seconds: the surroundings answering
-  float tailHz;       // low-pass corner of the tail
+  float crackHz;     // high-pass corner of the muzzle crack
+  float crackDecay;  // seconds
+  float boomHz;      // body of the blast
+  float boomDecay;   // seconds
+  float tailDecay;   // seconds: the surroundings answering
+  float tailHz;      // low-pass corner of the tail
   uint64_t seed;
 };
 
@@ -50,9 +50,12 @@ void metalHit(Buffer& b, size_t at, float amp, float baseHz, float decaySeconds,
 
 Buffer gunshot(Gun gun) {
   switch (gun) {
-    case Gun::Pistol: return shot({0.6, 1200, 0.012f, 170, 0.04f, 0.14f, 1600, 51});
-    case Gun::Rifle: return shot({0.9, 2200, 0.006f, 120, 0.05f, 0.25f, 2200, 52});
-    case Gun::Shotgun: return shot({1.1, 900, 0.018f, 72, 0.09f, 0.34f, 1300, 53});
+    case Gun::Pistol:
+      return shot({0.6, 1200, 0.012f, 170, 0.04f, 0.14f, 1600, 51});
+    case Gun::Rifle:
+      return shot({0.9, 2200, 0.006f, 120, 0.05f, 0.25f, 2200, 52});
+    case Gun::Shotgun:
+      return shot({1.1, 900, 0.018f, 72, 0.09f, 0.34f, 1300, 53});
   }
   return {};
 }
@@ -92,12 +95,12 @@ Buffer bulletImpact(ImpactMaterial material, int variant) {
       addBurst(b, 0, 1.0f, 0.001f, 0.03f, Biquad::lowpass(450 * tune), rng);
       addMode(b, 0, 80 * tune, 0.6f, 0.03f);
       for (int g = 0; g < 10; ++g)
-        addBurst(b, samplesFor(rng.range(0.02f, 0.3f)), rng.range(0.03f, 0.1f), 0.001f, 0.004f,
-                 Biquad::lowpass(1500), rng);
+        addBurst(b, samplesFor(rng.range(0.02f, 0.3f)), rng.range(0.03f, 0.1f), 0.001f, 0.004f, Biquad::lowpass(1500),
+                 rng);
       break;
     case ImpactMaterial::Wood:
-      for (auto [hz, amp, tau] : {std::tuple{300.0f, 0.8f, 0.05f}, std::tuple{720.0f, 0.45f, 0.035f},
-                                  std::tuple{1310.0f, 0.25f, 0.02f}})
+      for (auto [hz, amp, tau] :
+           {std::tuple{300.0f, 0.8f, 0.05f}, std::tuple{720.0f, 0.45f, 0.035f}, std::tuple{1310.0f, 0.25f, 0.02f}})
         addMode(b, 0, hz * tune, amp, tau);
       addBurst(b, 0, 0.6f, 0.0002f, 0.006f, Biquad::bandpass(3000, 0.8f), rng);
       for (int g = 0; g < 8; ++g)
@@ -105,8 +108,8 @@ Buffer bulletImpact(ImpactMaterial material, int variant) {
       break;
     case ImpactMaterial::Metal:
       addClick(b, 0, 0.7f, rng);
-      for (auto [hz, tau] : {std::pair{1830.0f, 0.3f}, std::pair{2910.0f, 0.22f}, std::pair{4420.0f, 0.15f},
-                             std::pair{6130.0f, 0.1f}})
+      for (auto [hz, tau] :
+           {std::pair{1830.0f, 0.3f}, std::pair{2910.0f, 0.22f}, std::pair{4420.0f, 0.15f}, std::pair{6130.0f, 0.1f}})
         addMode(b, 0, hz * tune, 0.3f, tau);
       break;
   }

@@ -23,7 +23,7 @@ enum class AudioBackendKind {
 
 struct AudioOptions {
   AudioBackendKind kind = AudioBackendKind::Null;
-  std::string deviceName;       // Device: empty opens the default device
+  std::string deviceName;  // Device: empty opens the default device
   int loopbackSampleRate = 44100;
 };
 

@@ -171,8 +171,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, std::
     return nullptr;
   }
   // Plain stereo panning (no head-related filtering) keeps left and right easy to compare.
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          ALC_HRTF_SOFT,
+                          ALC_FALSE,
+                          0};
   impl->context = alcCreateContext(impl->device, attrs);
   if (!impl->context) {
     if (error) *error = "OpenAL loopback context refused";

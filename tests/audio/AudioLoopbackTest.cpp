@@ -60,7 +60,8 @@ TEST_P(LoopbackSide, SourceIsLouderOnItsSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, LoopbackSide,
-                         ::testing::Values(SideCase{"Right", Vec3(3, 0, 0), 0, 1}, SideCase{"Left", Vec3(-3, 0, 0), 0, 0},
+                         ::testing::Values(SideCase{"Right", Vec3(3, 0, 0), 0, 1},
+                                           SideCase{"Left", Vec3(-3, 0, 0), 0, 0},
                                            // Turned around, the world's right is on the listener's left.
                                            SideCase{"RightOfATurnedListener", Vec3(3, 0, 0), 180, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -79,7 +80,7 @@ TEST(AudioLoopback, HalfSecondClipIsHeardForHalfASecondAndThenStops) {
   EXPECT_EQ(stoppedAt, 30);
   std::vector<float> out = sys.takeRendered();
   const size_t half = 22050;
-  EXPECT_GT(rms(out, 0, 0, half - 500), 0.2);      // the tone (amplitude 0.5) from its first frame
+  EXPECT_GT(rms(out, 0, 0, half - 500), 0.2);       // the tone (amplitude 0.5) from its first frame
   EXPECT_LT(rms(out, 0, half + 500, 44100), 1e-4);  // silence after its length
   EXPECT_EQ(sys.voiceCount(), 0);
 }

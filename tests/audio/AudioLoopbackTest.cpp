@@ -104,6 +104,41 @@ TEST(AudioLoopback, PitchTwoPlaysAnOctaveUpInHalfTheTime) {
   EXPECT_LT(rms(out, 0, 11025 + 500, 22050), 1e-4);
 }
 
+// Rising zero crossings of the left channel in one frame's block, as a frequency.
+double blockHz(const std::vector<float>& stereo) {
+  int crossings = 0;
+  for (size_t f = 1; f < stereo.size() / 2; ++f)
+    if (stereo[(f - 1) * 2] < 0 && stereo[f * 2] >= 0) ++crossings;
+  return crossings / (static_cast<double>(stereo.size() / 2) / 44100.0);
+}
+
+TEST(AudioLoopback, PitchVolumeAndPauseReachTheMixerTheSameFrame) {
+  Runtime rt;
+  AudioSystem& sys = loopback(rt);
+  AudioSource& src = listenerAndSpeaker(rt, tone(1.0f, 600), Vec3(0, 0, 1));
+  src.spatialBlend = 0;
+  // Several frames per measurement keep the crossing count accurate.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) rt.frame(kFrame);
+    return sys.takeRendered();
+  };
+  frames(2);
+  std::vector<float> full = frames(6);
+  EXPECT_NEAR(blockHz(full), 600, 15);
+  src.pitch = 1.5f;
+  EXPECT_NEAR(blockHz(frames(6)), 900, 15);
+  src.pause();
+  EXPECT_LT(rms(frames(1), 0, 0, 735), 1e-6);
+  src.unPause();
+  src.volume = 0.5f;
+  // The mixer glides to a new gain within a frame.
+  frames(1);
+  EXPECT_NEAR(rms(frames(3), 0, 0, 3 * 735) / rms(full, 0, 0, 6 * 735), 0.5, 0.02);
+  src.volume = 0;
+  frames(1);
+  EXPECT_LT(rms(frames(1), 0, 0, 735), 1e-6);
+}
+
 TEST(AudioLoopback, DistanceVolumeAndMuteSetTheLevel) {
   auto level = [](Vec3 at, float volume, bool mute) {
     Runtime rt;

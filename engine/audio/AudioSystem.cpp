@@ -40,6 +40,8 @@ void AudioSystem::render() {
     if (audio && audio->listener()) {
       Transform& t = audio->listener()->transform();
       ears = {t.position(), t.rotation()};
+    } else if (fallbackListener) {
+      if (std::optional<ListenerPose> pose = fallbackListener()) ears = *pose;
     }
     float master = std::clamp(volume, 0.0f, 1.0f);
     voices_.clear();

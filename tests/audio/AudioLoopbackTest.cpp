@@ -66,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(Audio, LoopbackSide,
                                            SideCase{"RightOfATurnedListener", Vec3(3, 0, 0), 180, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AudioLoopback, WithoutAListenerTheFallbackPoseHears) {
+  Runtime rt;
+  AudioSystem& sys = loopback(rt);
+  // Ears 10 m along +x, turned to face -x: a source at the origin is ahead, one at z = +10 is on
+  // their right.
+  sys.fallbackListener = [] { return std::optional<ListenerPose>({Vec3(10, 0, 0), angleAxis(-90, axis::up)}); };
+  rt.loadSceneNow("t", [](Scene& s) {
+    auto& src = s.createObject("Speaker").addComponent<AudioSource>();
+    src.transform().setPosition(Vec3(10, 0, 10));
+    src.clip = tone(1.0f);
+    src.loop = true;
+  });
+  for (int i = 0; i < 10; ++i) rt.frame(kFrame);
+  std::vector<float> out = sys.takeRendered();
+  EXPECT_GT(rms(out, 1, 2000, out.size() / 2), 3 * rms(out, 0, 2000, out.size() / 2));
+}
+
 TEST(AudioLoopback, HalfSecondClipIsHeardForHalfASecondAndThenStops) {
   Runtime rt;
   AudioSystem& sys = loopback(rt);

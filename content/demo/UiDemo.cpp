@@ -75,7 +75,7 @@ void buildUiDemo(Scene& scene) {
   ToggleGroup& group = panel.object().addComponent<ToggleGroup>();
   const char* styles[] = {"حالت یک", "حالت دو", "حالت سه"};
   for (int i = 0; i < 3; ++i) {
-    Toggle& t = addToggle(p, "Tak" + std::to_string(i + 1), {{1, 0}, {-60, 450.0f - 80 * i}, {360, 60}, {1, 0.5f}},
+    Toggle& t = addToggle(p, "Tak" + std::to_string(i + 1), {{1, 0}, {-60, 425.0f - 78 * i}, {360, 60}, {1, 0.5f}},
                           styles[i], &group, 40);
     t.onValueChanged.push_back(bindOp(logic, "ToggleStyle", i + 1));
     if (i == 0) t.setIsOnWithoutNotify(true);

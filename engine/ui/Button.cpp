@@ -38,6 +38,12 @@ void Button::OnPointerClick(const PointerEventData&) {
   for (auto& f : listeners) f();
 }
 
-void Button::describe(Describer<Button>& d) { d.field("interactable", &Button::interactable); }
+void Button::describe(Describer<Button>& d) {
+  d.field("interactable", &Button::interactable);
+  d.field("targetGraphic", &Button::targetGraphic);
+  d.field("onClick", &Button::onClick);
+  d.field("onPress", &Button::onPress);
+  d.field("onRelease", &Button::onRelease);
+}
 
 }  // namespace engine

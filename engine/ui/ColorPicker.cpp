@@ -141,6 +141,7 @@ void ColorPicker::OnDrag(const PointerEventData& e) { pick(e, false); }
 void ColorPicker::describe(Describer<ColorPicker>& d) {
   d.base<Graphic>();
   d.field("hsv", &ColorPicker::hsv_);
+  d.field("result", &ColorPicker::result);
 }
 
 }  // namespace engine

@@ -144,11 +144,14 @@ void EventSystem::deliverScriptedPresses() {
 
 void EventSystem::deliverPointerEvents() {
   InputState& in = scene_.runtime().input();
-  // The mouse: pointer -1 on the left button.
+  // The mouse: pointer -1 on the left button; when it plays a finger, the touch carries it instead.
+  const bool mouseIsFinger = in.mouseAsTouch && !in.touches().empty();
   Vec2 mouse = in.mousePosition();
-  if (isPointerDown(kMousePointerId)) pointerMove(kMousePointerId, mouse);
-  if (in.getMouseButtonDown(0)) pointerDown(kMousePointerId, mouse);
-  if (in.getMouseButtonUp(0)) pointerUp(kMousePointerId, mouse);
+  if (!mouseIsFinger) {
+    if (isPointerDown(kMousePointerId)) pointerMove(kMousePointerId, mouse);
+    if (in.getMouseButtonDown(0)) pointerDown(kMousePointerId, mouse);
+    if (in.getMouseButtonUp(0)) pointerUp(kMousePointerId, mouse);
+  }
   // Touches by finger id.
   for (const Touch& t : in.touches()) {
     switch (t.phase) {

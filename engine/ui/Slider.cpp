@@ -71,6 +71,9 @@ void Slider::describe(Describer<Slider>& d) {
   d.field("maxValue", &Slider::maxValue);
   d.field("wholeNumbers", &Slider::wholeNumbers);
   d.field("value", &Slider::value_);
+  d.field("fillRect", &Slider::fillRect);
+  d.field("handleRect", &Slider::handleRect);
+  d.field("onValueChanged", &Slider::onValueChanged);
 }
 
 }  // namespace engine

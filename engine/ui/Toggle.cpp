@@ -4,7 +4,13 @@
 
 namespace engine {
 
-void Toggle::Awake() { showState(); }
+void Toggle::Awake() {
+  if (ToggleGroup* g = group_.get()) {
+    group_.reset();
+    setGroup(g);
+  }
+  showState();
+}
 
 void Toggle::OnDestroy() { setGroup(nullptr); }
 
@@ -19,7 +25,8 @@ void Toggle::setGroup(ToggleGroup* group) {
   }
   group_ = group;
   if (group) {
-    group->toggles_.push_back(this);
+    if (std::find(group->toggles_.begin(), group->toggles_.end(), this) == group->toggles_.end())
+      group->toggles_.push_back(this);
     // Joining a group with a toggle already on keeps only one on.
     if (isOn_) group->notifyToggleOn(*this, false);
   }
@@ -46,23 +53,9 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 void Toggle::describe(Describer<Toggle>& d) {
   d.field("isOn", &Toggle::isOn_);
   d.field("interactable", &Toggle::interactable);
-}
-
-Toggle* ToggleGroup::activeToggle() const {
-  for (Toggle* t : toggles_)
-    if (t->isOn()) return t;
-  return nullptr;
-}
-
-void ToggleGroup::notifyToggleOn(Toggle& on, bool notify) {
-  std::vector<Toggle*> others = toggles_;
-  for (Toggle* t : others)
-    if (t != &on && t->isOn()) t->setIsOn(false, notify);
-}
-
-void ToggleGroup::setAllTogglesOff(bool notify) {
-  std::vector<Toggle*> all = toggles_;
-  for (Toggle* t : all) t->setIsOn(false, notify);
+  d.field("graphic", &Toggle::graphic);
+  d.field("group", &Toggle::group_);
+  d.field("onValueChanged", &Toggle::onValueChanged);
 }
 
 }  // namespace engine

@@ -7,11 +7,11 @@
 
 #include "engine/ui/Events.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiAction.h"
 
 namespace engine {
 
-class ToggleGroup;
 
 class Toggle final : public Behaviour, public PointerClickHandler {
  public:
@@ -34,28 +34,14 @@ class Toggle final : public Behaviour, public PointerClickHandler {
   void OnDestroy() override;
   static void describe(Describer<Toggle>& d);
 
+  Toggle() = default;
+  // A copy joins its own group when it wakes (a copied tree's group is the copy's).
+  Toggle(const Toggle& o) = default;
+
  private:
   void showState();
   bool isOn_ = false;
   Handle<ToggleGroup> group_;
-};
-
-class ToggleGroup final : public Behaviour {
- public:
-  // Whether the on toggle may be clicked off, leaving none on.
-  bool allowSwitchOff = false;
-
-  const std::vector<Toggle*>& toggles() const { return toggles_; }
-  Toggle* activeToggle() const;
-  bool anyTogglesOn() const { return activeToggle() != nullptr; }
-  void setAllTogglesOff(bool notify = true);
-
-  static void describe(Describer<ToggleGroup>& d) { d.field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
-
- private:
-  friend class Toggle;
-  void notifyToggleOn(Toggle& on, bool notify);
-  std::vector<Toggle*> toggles_;  // toggles leave the group before they are destroyed
 };
 
 }  // namespace engine

@@ -18,6 +18,13 @@ struct UiAction {
 
   // Calls the operation; a binding whose target is gone is skipped with one warning.
   void invoke(const OpArg& value = {}) const;
+
+  // Reports and copies see the target, the operation and whether the value is passed.
+  static void describe(Describer<UiAction>& d) {
+    d.field("target", &UiAction::target);
+    d.field("op", &UiAction::op);
+    d.field("passValue", &UiAction::passValue);
+  }
 };
 
 void invokeAll(const std::vector<UiAction>& actions, const OpArg& value = {});

@@ -186,3 +186,23 @@ TEST_F(WidgetTest, MasksNestInTheStencilAndCutoutsDrawOutside) {
   EXPECT_EQ(list.batches[2].material.stencilRef, 1);
   EXPECT_EQ(list.batches[3].stencilWrite, StencilWrite::Decrement);
 }
+
+TEST_F(WidgetTest, ACopiedPanelHasItsOwnGroupAndBindings) {
+  SceneObject& panel = createUiObject(root(), "Panel");
+  ToggleGroup& group = panel.addComponent<ToggleGroup>();
+  Toggle& a = addToggle(panel.transform(), "A", {{0.5f, 0.5f}, {0, 100}, {300, 60}}, "a", &group);
+  Toggle& b = addToggle(panel.transform(), "B", {{0.5f, 0.5f}, {0, -100}, {300, 60}}, "b", &group);
+  a.setIsOnWithoutNotify(true);
+  SceneObject& copy = scene->instantiate(panel, &root());
+  copy.transform().setLocalPosition({0, 0, 0});
+  Toggle* ca = copy.transform().find("A")->object().getComponent<Toggle>();
+  Toggle* cb = copy.transform().find("B")->object().getComponent<Toggle>();
+  ASSERT_NE(ca, &a);
+  EXPECT_EQ(ca->group(), copy.getComponent<ToggleGroup>());
+  EXPECT_EQ(cb->group(), copy.getComponent<ToggleGroup>());
+  EXPECT_EQ(ca->graphic.get(), copy.transform().find("A/Background/Checkmark")->object().getComponent<Image>());
+  cb->setIsOn(true);
+  EXPECT_FALSE(ca->isOn());
+  EXPECT_TRUE(a.isOn());  // the original group is untouched
+  EXPECT_FALSE(b.isOn());
+}

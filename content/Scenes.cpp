@@ -2,6 +2,7 @@
 
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
+#include "content/demo/AnimationDemo.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);
+  registry.add("AnimationDemo", buildAnimationDemo);
 }
 
 }  // namespace content

@@ -3,6 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build/release
 ASAN_BUILD ?= build/asan
 CMAKE_FLAGS ?=
+# Tests never need a display or a sound card.
+export SDL_VIDEODRIVER ?= offscreen
+export ALSOFT_DRIVERS ?= null
+export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: play test deps build asan test-asan bench demo clean format
 

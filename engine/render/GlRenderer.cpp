@@ -96,6 +96,9 @@ struct GlRenderer::Impl {
   GLuint emptyVao = 0, instanceBuffer = 0;
   GLuint spriteVao = 0, spriteVbo = 0, lineVao = 0, lineVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint tileTex = 0;
+  int tileW = 0, tileH = 0;
+  std::vector<uint32_t> tiles;
   int shadowSize = 0;
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
   int msaaW = 0, msaaH = 0, msaaSamples = 0;
@@ -131,6 +134,7 @@ struct GlRenderer::Impl {
     glDeleteBuffers(3, bufs);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (tileTex) glDeleteTextures(1, &tileTex);
     releaseMsaa();
   }
 
@@ -232,6 +236,58 @@ struct GlRenderer::Impl {
     batchRevision = world.staticRevision();
   }
 
+  // Marks, for each screen tile, the lights whose sphere may reach it, and uploads the masks.
+  void uploadLightTiles(const std::vector<Light*>& lights, const Mat4& viewProj, Vec3 camPos, float nearPlane) {
+    int tw = (width + gl::kLightTile - 1) / gl::kLightTile, th = (height + gl::kLightTile - 1) / gl::kLightTile;
+    tiles.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0u);
+    for (size_t i = 0; i < lights.size(); ++i) {
+      Vec3 p = lights[i]->transform().position();
+      float r = lights[i]->range;
+      int x0 = 0, y0 = 0, x1 = tw - 1, y1 = th - 1;
+      bool whole = distance(p, camPos) < r + nearPlane * 2;
+      Vec2 lo(1e9f), hi(-1e9f);
+      for (int c = 0; c < 8 && !whole; ++c) {
+        Vec3 corner = p + Vec3(c & 1 ? r : -r, c & 2 ? r : -r, c & 4 ? r : -r);
+        Vec4 clip = viewProj * Vec4(corner, 1);
+        if (clip.w <= 1e-4f) {
+          whole = true;
+          break;
+        }
+        Vec2 ndc = Vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+      }
+      if (!whole) {
+        auto tileOf = [](float ndc, int pixels, int count) {
+          return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * pixels / gl::kLightTile)), 0, count - 1);
+        };
+        x0 = tileOf(lo.x, width, tw);
+        x1 = tileOf(hi.x, width, tw);
+        y0 = tileOf(lo.y, height, th);
+        y1 = tileOf(hi.y, height, th);
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) tiles[static_cast<size_t>(y * tw + x)] |= 1u << i;
+    }
+    if (!tileTex) {
+      glGenTextures(1, &tileTex);
+      glBindTexture(GL_TEXTURE_2D, tileTex);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, tileTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (tw != tileW || th != tileH) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, tw, th, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
+      tileW = tw;
+      tileH = th;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
+    }
+  }
+
   void render(RenderStats& stats);
   void drawScene(RenderWorld& world, Camera& cam, RenderStats& stats);
 };
@@ -259,6 +315,7 @@ bool GlRenderer::init(std::string& error) {
   glUseProgram(m.lit);
   glUniform1i(m.loc(m.lit, "uTexture"), 0);
   glUniform1i(m.loc(m.lit, "uShadowMap"), 1);
+  glUniform1i(m.loc(m.lit, "uLightTiles"), 2);
   glUseProgram(0);
 
   glGenVertexArrays(1, &m.emptyVao);
@@ -305,6 +362,7 @@ void GlRenderer::render() {
 
 void GlRenderer::Impl::render(RenderStats& stats) {
   ++frames;
+  glActiveTexture(GL_TEXTURE0);
   if (frames % 120 == 0) cache.sweep();
   ensureMsaa();
   GLuint target = msaaFbo ? msaaFbo : 0;
@@ -539,31 +597,36 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     float cosOuter = l->type == LightType::Spot ? std::cos(clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad) : -2.0f;
     lspot.emplace_back(l->transform().forward(), cosOuter);
   }
-  glUniform1i(loc(lit, "uLightCount"), nLights);
   if (nLights > 0) {
     glUniform4fv(loc(lit, "uLightPos"), nLights, glm::value_ptr(lpos[0]));
     glUniform4fv(loc(lit, "uLightColor"), nLights, glm::value_ptr(lcol[0]));
     glUniform4fv(loc(lit, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
   }
+  glActiveTexture(GL_TEXTURE2);
+  uploadLightTiles(std::vector<Light*>(locals.begin(), locals.begin() + nLights), viewProj, camPos, cam.nearClipPlane);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
   glActiveTexture(GL_TEXTURE0);
   GLint receiveLoc = loc(lit, "uReceiveShadows");
 
+  // Near things first, so the depth test spares the pixels they hide.
   int mainCalls = 0;
+  drawGroups(visible, visibleAt, true, receiveLoc, mainCalls);
   batchConstants();
   glUniform1f(receiveLoc, 1.0f);
-  for (Batch& b : batches) {
-    if (!sphereVisible(planes, b.centre, b.radius)) continue;
-    glBindVertexArray(b.mesh.vao);
-    glBindTexture(GL_TEXTURE_2D, cache.texture(b.textureSource));
-    glDrawElements(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  std::vector<std::pair<float, const Batch*>> inView;
+  for (const Batch& b : batches)
+    if (sphereVisible(planes, b.centre, b.radius)) inView.emplace_back(std::max(distance(camPos, b.centre) - b.radius, 0.0f), &b);
+  std::sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [d, b] : inView) {
+    glBindVertexArray(b->mesh.vao);
+    glBindTexture(GL_TEXTURE_2D, cache.texture(b->textureSource));
+    glDrawElements(GL_TRIANGLES, b->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++mainCalls;
-    stats.triangles += b.triangles;
+    stats.triangles += b->triangles;
   }
   stats.batchedRenderers = static_cast<int>(batchSources.size());
-  drawGroups(visible, visibleAt, true, receiveLoc, mainCalls);
 
   // Sky behind everything drawn so far.
   glDepthMask(GL_FALSE);

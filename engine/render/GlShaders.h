@@ -6,8 +6,11 @@
 
 namespace engine::gl {
 
-// The most point and spot lights lighting one frame (nearest to the camera win).
-inline constexpr int kMaxLights = 16;
+// The most point and spot lights lighting one frame (nearest to the camera win): one bit each
+// in the per-tile light masks.
+inline constexpr int kMaxLights = 32;
+// Screen tiles of this many pixels square each know which lights reach them.
+inline constexpr int kLightTile = 16;
 
 // Vertex attribute locations shared by every mesh program.
 enum Attrib : unsigned {

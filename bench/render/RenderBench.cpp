@@ -42,7 +42,9 @@ void buildHubSized(Scene& s) {
   std::vector<float> heights(n * n);
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) heights[static_cast<size_t>(z * n + x)] = 2 * std::sin(x * 0.15f) * std::sin(z * 0.12f);
-  part(s, Mesh::terrain(heights, n, n, 5), grass, {-200, -2.5f, -200}, Vec3(1), nullptr, true);
+  // The ground receives shadows but casts none, as world builders set it.
+  part(s, Mesh::terrain(heights, n, n, 5), grass, {-200, -2.5f, -200}, Vec3(1), nullptr, true)
+      .getComponent<MeshRenderer>()->castShadows = false;
   part(s, box, road, {0, 0.01f, 0}, {8, 0.05f, 380}, nullptr, true);
   part(s, box, road, {0, 0.01f, 0}, {380, 0.05f, 8}, nullptr, true);
   // 160 buildings, 120 trees (two parts each), 60 lamp posts: about 460 static renderers.
@@ -160,7 +162,7 @@ void BM_HubSizedFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles / frame;
   state.counters["renderers"] = static_cast<double>(RenderWorld::of(rt.scene()).renderers().size());
 }
-BENCHMARK(BM_HubSizedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_HubSizedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 

@@ -92,7 +92,10 @@ struct GlRenderer::Impl {
   int samples = 0;
 
   gl::ResourceCache cache;
-  GLuint lit = 0, shadow = 0, sky = 0, sprite = 0, line = 0;
+  // Lit surfaces: [0] untextured, [1] textured.
+  GLuint lit[2] = {0, 0};
+  GLint receiveLoc[2] = {-1, -1};
+  GLuint shadow = 0, sky = 0, sprite = 0, line = 0;
   GLuint emptyVao = 0, instanceBuffer = 0;
   GLuint spriteVao = 0, spriteVbo = 0, lineVao = 0, lineVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -125,7 +128,7 @@ struct GlRenderer::Impl {
   explicit Impl(Runtime& r) : rt(r) {}
   ~Impl() {
     for (auto& b : batches) gl::release(b.mesh);
-    GLuint programs[] = {lit, shadow, sky, sprite, line};
+    GLuint programs[] = {lit[0], lit[1], shadow, sky, sprite, line};
     for (GLuint p : programs)
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao, spriteVao, lineVao};
@@ -301,21 +304,26 @@ bool GlRenderer::init(std::string& error) {
   struct P {
     GLuint* out;
     const char *vs, *fs, *name;
+    const char* defines = "";
   } programs[] = {
-      {&m.lit, gl::kLitVertex, gl::kLitFragment, "lit"},
+      {&m.lit[0], gl::kLitVertex, gl::kLitFragment, "lit"},
+      {&m.lit[1], gl::kLitVertex, gl::kLitFragment, "textured lit", "#define TEXTURED\n"},
       {&m.shadow, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
       {&m.sky, gl::kSkyVertex, gl::kSkyFragment, "sky"},
       {&m.sprite, gl::kSpriteVertex, gl::kSpriteFragment, "sprite"},
       {&m.line, gl::kLineVertex, gl::kLineFragment, "line"},
   };
   for (auto& p : programs) {
-    *p.out = gl::buildProgram(p.vs, p.fs, m.gles, p.name, error);
+    *p.out = gl::buildProgram(p.vs, p.fs, m.gles, p.name, error, p.defines);
     if (!*p.out) return false;
   }
-  glUseProgram(m.lit);
-  glUniform1i(m.loc(m.lit, "uTexture"), 0);
-  glUniform1i(m.loc(m.lit, "uShadowMap"), 1);
-  glUniform1i(m.loc(m.lit, "uLightTiles"), 2);
+  for (int k = 0; k < 2; ++k) {
+    glUseProgram(m.lit[k]);
+    glUniform1i(m.loc(m.lit[k], "uTexture"), 0);
+    glUniform1i(m.loc(m.lit[k], "uShadowMap"), 1);
+    glUniform1i(m.loc(m.lit[k], "uLightTiles"), 2);
+    m.receiveLoc[k] = m.loc(m.lit[k], "uReceiveShadows");
+  }
   glUseProgram(0);
 
   glGenVertexArrays(1, &m.emptyVao);
@@ -496,8 +504,19 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data());
 
   // Draws runs of items that share a group; offset counts instances from `base`.
-  auto drawGroups = [&](const std::vector<const Item*>& list, size_t base, bool setTexture, GLint receiveLoc,
-                        int& calls) {
+  // The lit program for a texture (white is the stand-in for none).
+  GLuint current = 0;
+  auto useLit = [&](unsigned texture, bool receive) {
+    int k = texture != cache.whiteTexture() ? 1 : 0;
+    if (current != lit[k]) {
+      glUseProgram(lit[k]);
+      current = lit[k];
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(receiveLoc[k], receive ? 1.0f : 0.0f);
+  };
+  // Draws runs of items that share a group; offsets count floats into the instance buffer.
+  auto drawGroups = [&](const std::vector<const Item*>& list, size_t base, bool lighting, int& calls) {
     size_t i = 0;
     while (i < list.size()) {
       size_t j = i + 1;
@@ -505,8 +524,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
       const Item& first = *list[i];
       glBindVertexArray(first.mesh->vao);
       bindInstances(instanceBuffer, base + i * kFloatsPerInstance);
-      if (setTexture) glBindTexture(GL_TEXTURE_2D, first.texture);
-      if (receiveLoc >= 0) glUniform1f(receiveLoc, first.receive ? 1.0f : 0.0f);
+      if (lighting) useLit(first.texture, first.receive);
       GLsizei n = static_cast<GLsizei>(j - i);
       glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
       ++calls;
@@ -551,7 +569,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
       glDrawElements(GL_TRIANGLES, b->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
       ++calls;
     }
-    drawGroups(casters, castersAt, false, -1, calls);
+    drawGroups(casters, castersAt, false, calls);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     stats.shadowDrawCalls = calls;
@@ -564,24 +582,26 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Lit surfaces.
-  glUseProgram(lit);
-  glUniformMatrix4fv(loc(lit, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  // Lit surfaces: the frame's uniforms go to both lit programs.
   Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   Mat4 shadowMatrix = bias * lightViewProj;
-  glUniformMatrix4fv(loc(lit, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform1f(loc(lit, "uShadowStrength"), shadows ? rs.shadowStrength : 0.0f);
-  glUniform1f(loc(lit, "uShadowDistance"), rs.shadowDistance);
-  glUniform1f(loc(lit, "uShadowTexel"), texel);
-  glUniform3fv(loc(lit, "uCameraPos"), 1, glm::value_ptr(camPos));
-  glUniform3fv(loc(lit, "uSunDir"), 1, glm::value_ptr(toSun));
-  glUniform3fv(loc(lit, "uSunColor"), 1, glm::value_ptr(sunColor));
   Vec3 ambSky = linear(rs.ambientSky), ambGround = linear(rs.groundColor) * 0.6f;
-  glUniform3fv(loc(lit, "uAmbientSky"), 1, glm::value_ptr(ambSky));
-  glUniform3fv(loc(lit, "uAmbientGround"), 1, glm::value_ptr(ambGround));
   Vec3 fog = rgb(rs.fogColor);
-  glUniform3fv(loc(lit, "uFogColor"), 1, glm::value_ptr(fog));
-  glUniform1f(loc(lit, "uFogDensity"), rs.fog ? rs.fogDensity : 0.0f);
+  for (GLuint prog : lit) {
+    glUseProgram(prog);
+    glUniformMatrix4fv(loc(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(loc(prog, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(loc(prog, "uShadowStrength"), shadows ? rs.shadowStrength : 0.0f);
+    glUniform1f(loc(prog, "uShadowDistance"), rs.shadowDistance);
+    glUniform1f(loc(prog, "uShadowTexel"), texel);
+    glUniform3fv(loc(prog, "uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(loc(prog, "uSunDir"), 1, glm::value_ptr(toSun));
+    glUniform3fv(loc(prog, "uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform3fv(loc(prog, "uAmbientSky"), 1, glm::value_ptr(ambSky));
+    glUniform3fv(loc(prog, "uAmbientGround"), 1, glm::value_ptr(ambGround));
+    glUniform3fv(loc(prog, "uFogColor"), 1, glm::value_ptr(fog));
+    glUniform1f(loc(prog, "uFogDensity"), rs.fog ? rs.fogDensity : 0.0f);
+  }
 
   // The nearest lamps light the frame.
   std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
@@ -597,31 +617,31 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     float cosOuter = l->type == LightType::Spot ? std::cos(clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad) : -2.0f;
     lspot.emplace_back(l->transform().forward(), cosOuter);
   }
-  if (nLights > 0) {
-    glUniform4fv(loc(lit, "uLightPos"), nLights, glm::value_ptr(lpos[0]));
-    glUniform4fv(loc(lit, "uLightColor"), nLights, glm::value_ptr(lcol[0]));
-    glUniform4fv(loc(lit, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
-  }
+  if (nLights > 0)
+    for (GLuint prog : lit) {
+      glUseProgram(prog);
+      glUniform4fv(loc(prog, "uLightPos"), nLights, glm::value_ptr(lpos[0]));
+      glUniform4fv(loc(prog, "uLightColor"), nLights, glm::value_ptr(lcol[0]));
+      glUniform4fv(loc(prog, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
+    }
   glActiveTexture(GL_TEXTURE2);
   uploadLightTiles(std::vector<Light*>(locals.begin(), locals.begin() + nLights), viewProj, camPos, cam.nearClipPlane);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
   glActiveTexture(GL_TEXTURE0);
-  GLint receiveLoc = loc(lit, "uReceiveShadows");
 
   // Near things first, so the depth test spares the pixels they hide.
   int mainCalls = 0;
-  drawGroups(visible, visibleAt, true, receiveLoc, mainCalls);
+  drawGroups(visible, visibleAt, true, mainCalls);
   batchConstants();
-  glUniform1f(receiveLoc, 1.0f);
   std::vector<std::pair<float, const Batch*>> inView;
   for (const Batch& b : batches)
     if (sphereVisible(planes, b.centre, b.radius)) inView.emplace_back(std::max(distance(camPos, b.centre) - b.radius, 0.0f), &b);
   std::sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [d, b] : inView) {
     glBindVertexArray(b->mesh.vao);
-    glBindTexture(GL_TEXTURE_2D, cache.texture(b->textureSource));
+    useLit(cache.texture(b->textureSource), true);
     glDrawElements(GL_TRIANGLES, b->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++mainCalls;
     stats.triangles += b->triangles;
@@ -652,15 +672,14 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (transparentAt < instanceData.size()) {
-    glUseProgram(lit);
+    current = 0;
     std::vector<const Item*> tv;
     for (const Item& it : transparent)
       if (sphereVisible(planes, it.centre, it.radius)) tv.push_back(&it);
     for (size_t i = 0; i < tv.size(); ++i) {
       glBindVertexArray(tv[i]->mesh->vao);
       bindInstances(instanceBuffer, transparentAt + i * kFloatsPerInstance);
-      glBindTexture(GL_TEXTURE_2D, tv[i]->texture);
-      glUniform1f(receiveLoc, tv[i]->receive ? 1.0f : 0.0f);
+      useLit(tv[i]->texture, tv[i]->receive);
       glDrawElementsInstanced(GL_TRIANGLES, tv[i]->mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++mainCalls;
     }

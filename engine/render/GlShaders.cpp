@@ -8,18 +8,18 @@ namespace engine::gl {
 
 namespace {
 
-std::string header(bool gles, bool fragment) {
+std::string header(bool gles, bool fragment, const std::string& defines) {
   std::string h = gles ? "#version 300 es\n" : "#version 330 core\n";
   if (gles)
     h += fragment ? "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp usampler2D;\n"
                   : "precision highp float;\n";
   h += "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
   h += "#define LIGHT_TILE " + std::to_string(kLightTile) + "\n";
-  return h;
+  return h + defines;
 }
 
-unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error) {
-  std::string src = header(gles, type == GL_FRAGMENT_SHADER) + body;
+unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error, const std::string& defines) {
+  std::string src = header(gles, type == GL_FRAGMENT_SHADER, defines) + body;
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);
@@ -40,10 +40,11 @@ unsigned compile(GLenum type, const char* body, bool gles, const char* name, std
 
 }  // namespace
 
-unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, error);
+unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error,
+                      const std::string& defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, error, defines);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, error, defines);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -140,8 +141,12 @@ float sunShadow(vec3 n, float ndl) {
 }
 
 void main() {
-  vec4 tex = texture(uTexture, vUv);
-  vec4 base = vColor * tex;
+#ifdef TEXTURED
+  vec4 base = vColor * texture(uTexture, vUv);
+#else
+  // Untextured surfaces skip the fetch: sampling is dear on a software rasteriser.
+  vec4 base = vColor;
+#endif
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -151,7 +156,9 @@ void main() {
   float shadow = sunShadow(n, ndl);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(uSunDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * ndl;
+  // (n·h)^48 by squaring, cheaper than pow.
+  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float spec = s16 * s16 * s16 * 0.25 * ndl;
   vec3 light = ambient + uSunColor * ndl * shadow;
   vec3 specular = uSunColor * spec * shadow;
 

@@ -31,6 +31,8 @@ extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 
 // Compiles and links; returns 0 and sets error (with the log) on failure.
-unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error);
+// `defines` are extra lines after the version line ("#define TEXTURED\n").
+unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error,
+                      const std::string& defines = {});
 
 }  // namespace engine::gl

@@ -104,6 +104,8 @@ struct GlRenderer::Impl {
   std::vector<uint32_t> tiles;
   int shadowSize = 0;
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  // GL ES resolves multisamples only into an identical format: through this, then to the window.
+  GLuint resolveFbo = 0, resolveColor = 0;
   int msaaW = 0, msaaH = 0, msaaSamples = 0;
 
   // Static batches of the current scene.
@@ -147,7 +149,9 @@ struct GlRenderer::Impl {
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
     if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
     if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-    msaaFbo = msaaColor = msaaDepth = 0;
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+    msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
   }
 
   void ensureMsaa() {
@@ -170,7 +174,15 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
       Log::warningOnce("render:msaa", "Multisampling is not available; drawing without anti-aliasing");
       releaseMsaa();
       samples = 0;
@@ -387,6 +399,9 @@ void GlRenderer::Impl::render(RenderStats& stats) {
   drawScene(*world, *cam, stats);
   if (target) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

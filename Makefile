@@ -6,8 +6,10 @@ CMAKE_FLAGS ?=
 
 .PHONY: play test deps build asan test-asan bench demo clean format
 
+# make play PLAY_ARGS="--scene RenderDemo" starts elsewhere.
+PLAY_ARGS ?=
 play: deps build
-	./$(BUILD)/dastrova
+	./$(BUILD)/dastrova $(PLAY_ARGS)
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -221,6 +221,23 @@ TEST_P(Renderer, AntiAliasingAndResolutionApplyToTheWindow) {
   EXPECT_GT(mixed, 0);
 }
 
+TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
+  std::shared_ptr<Mesh> quad;
+  build([&](Scene& s) {
+    quad = Mesh::plane({2, 2});
+    auto& o = s.createObject("Skid");
+    o.transform().setPosition({3, 0.05f, -3});
+    o.addComponent<MeshRenderer>(quad, Material::make({0.05f, 0.05f, 0.05f, 1}));
+  });
+  Rgb before = at(draw(), {3, 0, -3});
+  // Move the mesh's vertices away in place: the renderer uploads the new version.
+  for (Vec3& p : quad->positions) p.x -= 20;
+  quad->changed();
+  Rgb after = at(draw(), {3, 0, -3});
+  EXPECT_LT(before.sum(), 100);
+  EXPECT_GT(after.sum(), before.sum() + 200);
+}
+
 TEST_P(Renderer, NoCameraDrawsBlack) {
   rt.loadSceneNow("t", [](Scene& s) { s.createObject("Nothing"); });
   Image img = draw();

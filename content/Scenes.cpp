@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/demo/RenderDemo.h"
+#include "content/demo/UiDemo.h"
+#include "content/demo/AnimationDemo.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
@@ -10,6 +12,8 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Hub", [](engine::Scene& scene) { scene.createObject("Spawn"); });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
+  registry.add("UiDemo", buildUiDemo);
+  registry.add("AnimationDemo", buildAnimationDemo);
 }
 
 }  // namespace content

@@ -8,8 +8,10 @@ TEST_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 .PHONY: play test deps build asan test-asan bench demo clean format
 
+# make play PLAY_ARGS="--scene RenderDemo" starts elsewhere.
+PLAY_ARGS ?=
 play: deps build
-	./$(BUILD)/dastrova
+	./$(BUILD)/dastrova $(PLAY_ARGS)
 
 test: deps build
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)

@@ -66,18 +66,16 @@ void ColorPicker::showResult() {
   if (Image* img = result.get()) img->color = pickedColor();
 }
 
-Rect ColorPicker::squareRect() const {
-  Rect r = rectTransform().rect();
+Rect ColorPicker::squareRect(const Rect& r) const {
   return {r.x, r.y, r.width * (1 - hueBarWidth - gap), r.height};
 }
 
-Rect ColorPicker::hueRect() const {
-  Rect r = rectTransform().rect();
+Rect ColorPicker::hueRect(const Rect& r) const {
   return {r.x + r.width * (1 - hueBarWidth), r.y, r.width * hueBarWidth, r.height};
 }
 
 void ColorPicker::populate(DrawList& list) {
-  Rect sq = squareRect(), hb = hueRect();
+  Rect sq = squareRect(drawRect), hb = hueRect(drawRect);
   if (sq.width <= 0 || sq.height <= 0) return;
   auto corners = [&](Rect r, Vec2 (&out)[4]) {
     out[0] = toScreen(r.min());
@@ -123,8 +121,9 @@ void ColorPicker::populate(DrawList& list) {
 void ColorPicker::pick(const PointerEventData& e, bool press) {
   Vec2 local;
   if (!screenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera.get(), local)) return;
-  Rect sq = squareRect(), hb = hueRect();
-  if (press) dragging_ = local.x >= hb.x - rectTransform().rect().width * gap * 0.5f ? Part::HueBar : Part::Square;
+  Rect whole = rectTransform().rect();
+  Rect sq = squareRect(whole), hb = hueRect(whole);
+  if (press) dragging_ = local.x >= hb.x - whole.width * gap * 0.5f ? Part::HueBar : Part::Square;
   Hsv next = hsv_;
   if (dragging_ == Part::Square && sq.width > 0 && sq.height > 0) {
     next.s = clamp01((local.x - sq.x) / sq.width);

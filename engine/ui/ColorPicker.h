@@ -43,8 +43,8 @@ class ColorPicker final : public Graphic, public PointerDownHandler, public Drag
 
  private:
   enum class Part { None, Square, HueBar };
-  Rect squareRect() const;
-  Rect hueRect() const;
+  Rect squareRect(const Rect& whole) const;
+  Rect hueRect(const Rect& whole) const;
   void pick(const PointerEventData& e, bool press);
   void showResult();
   Hsv hsv_{0, 0, 1};

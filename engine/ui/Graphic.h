@@ -94,6 +94,12 @@ class DrawList {
   void quad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color color, const UiTexture* texture);
   void triangle(const Vec2 (&pos)[3], const Vec2 (&uv)[3], Color color, const UiTexture* texture);
   bool usesStencil() const { return usesStencil_; }
+  // Plain-colour quads sample this white texel instead of a texture of their own, so they
+  // batch with the texts that share its texture.
+  void setWhite(const UiTexture* texture, Vec2 uv) {
+    white_ = texture;
+    whiteUv_ = uv;
+  }
 
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
@@ -101,6 +107,8 @@ class DrawList {
 
  private:
   DrawBatch& batchFor(const UiTexture* texture);
+  const UiTexture* white_ = nullptr;
+  Vec2 whiteUv_{0, 0};
   UiMaterial material_;
   StencilWrite write_ = StencilWrite::Keep;
   bool colorWrite_ = true;
@@ -128,8 +136,10 @@ class Graphic : public Behaviour {
   // Screen position of a point in this element's local rectangle space.
   Vec2 toScreen(Vec2 local) const;
 
-  // Set by the UI system while it walks the tree: how many masks enclose this graphic.
+  // Set by the UI system while it walks the tree: how many masks enclose this graphic, and
+  // its laid-out rectangle for populate().
   int maskDepth = 0;
+  Rect drawRect;
 
   static void describe(Describer<Graphic>& d);
 };

@@ -35,6 +35,7 @@ class Text : public Graphic {
   static void describe(Describer<Text>& d);
 
  private:
+  const TextLayout& layoutIn(const Rect& r);
   std::shared_ptr<const TextLayout> layout_;
   std::string shapedText_, shapedFont_;
   int shapedPx_ = -1;

@@ -110,7 +110,7 @@ const AtlasGlyph& GlyphAtlas::glyph(int font, uint32_t glyphId, int px, bool mis
     for (int yy = 0; yy < h; ++yy)
       std::copy(bitmap.begin() + yy * w, bitmap.begin() + yy * w + w,
                 px8.begin() + static_cast<long>((y + h - 1 - yy) * tw + x));
-    texture_->markDirty();
+    texture_->markRowsDirty(y, y + h);
     float inv = 1.0f / static_cast<float>(tw);
     g.uv = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(w) * inv,
             static_cast<float>(h) * inv};

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UiGl.h"
 
@@ -22,6 +24,26 @@ UiTexture::UiTexture(int width, int height, Format format)
 }
 
 UiTexture::~UiTexture() { uiGlDeleteTexture(glName); }
+
+void UiTexture::markRowsDirty(int firstRow, int endRow) {
+  firstRow = std::max(0, firstRow);
+  endRow = std::min(height_, endRow);
+  if (firstRow >= endRow) return;
+  if (dirtyFirst_ >= dirtyEnd_) {
+    dirtyFirst_ = firstRow;
+    dirtyEnd_ = endRow;
+  } else {
+    dirtyFirst_ = std::min(dirtyFirst_, firstRow);
+    dirtyEnd_ = std::max(dirtyEnd_, endRow);
+  }
+  ++revision_;
+}
+
+std::pair<int, int> UiTexture::takeDirtyRows() {
+  std::pair<int, int> rows{dirtyFirst_, dirtyEnd_};
+  dirtyFirst_ = dirtyEnd_ = 0;
+  return rows;
+}
 
 std::shared_ptr<UiTexture> UiTexture::load(const std::string& path) {
   int w = 0, h = 0, n = 0;

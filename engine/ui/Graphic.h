@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,9 +31,12 @@ class UiTexture {
   Format format() const { return format_; }
   std::vector<uint8_t>& pixels() { return pixels_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Pixels changed: they go to GL again before the next draw.
-  void markDirty() { ++revision_; }
+  // Pixels changed: they go to GL again before the next draw (only the rows given, if any).
+  void markDirty() { markRowsDirty(0, height_); }
+  void markRowsDirty(int firstRow, int endRow);
   uint64_t revision() const { return revision_; }
+  // Rows changed since the last upload; taking them clears the range.
+  std::pair<int, int> takeDirtyRows();
 
   // GL side, used by the UI drawing only.
   unsigned glName = 0;
@@ -43,6 +47,7 @@ class UiTexture {
   Format format_;
   std::vector<uint8_t> pixels_;
   uint64_t revision_ = 1;
+  int dirtyFirst_ = 0, dirtyEnd_ = 0;
 };
 
 // A region of a texture, with borders (pixels: left, bottom, right, top) for sliced drawing.

@@ -21,7 +21,10 @@ struct Hsv {
 Hsv rgbToHsv(Color c);
 Color hsvToRgb(Hsv hsv, float alpha = 1);
 
-class ColorPicker final : public Graphic, public PointerDownHandler, public DragHandler, public InitializePotentialDragHandler {
+class ColorPicker final : public Graphic,
+                          public PointerDownHandler,
+                          public DragHandler,
+                          public InitializePotentialDragHandler {
  public:
   // The swatch that shows the picked colour.
   Handle<Image> result;

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct AtlasGlyph {
-  Rect uv;                // in texture coordinates
+  Rect uv;                      // in texture coordinates
   float width = 0, height = 0;  // bitmap size in pixels
   float left = 0, top = 0;      // bitmap offset from the pen: right of it, above the baseline
 };

@@ -61,7 +61,16 @@ struct Sprite {
 };
 
 // Stencil comparison functions by their usual numbers ("_StencilComp").
-enum class StencilComp { Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8 };
+enum class StencilComp {
+  Never = 1,
+  Less = 2,
+  Equal = 3,
+  LessEqual = 4,
+  Greater = 5,
+  NotEqual = 6,
+  GreaterEqual = 7,
+  Always = 8
+};
 
 // The drawing state of one graphic. Masks nest by stencil value: inside n masks the reference is n.
 struct UiMaterial {

@@ -1,12 +1,11 @@
 #include <epoxy/gl.h>
 // epoxy first: it must come before any other GL header.
-#include "engine/ui/UiGl.h"
-
 #include <SDL.h>
 
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/UiGl.h"
 
 namespace engine {
 
@@ -54,14 +53,22 @@ GLuint compile(GLenum type, const std::string& src) {
 
 GLenum stencilFunc(int comp) {
   switch (static_cast<StencilComp>(comp)) {
-    case StencilComp::Never: return GL_NEVER;
-    case StencilComp::Less: return GL_LESS;
-    case StencilComp::Equal: return GL_EQUAL;
-    case StencilComp::LessEqual: return GL_LEQUAL;
-    case StencilComp::Greater: return GL_GREATER;
-    case StencilComp::NotEqual: return GL_NOTEQUAL;
-    case StencilComp::GreaterEqual: return GL_GEQUAL;
-    case StencilComp::Always: return GL_ALWAYS;
+    case StencilComp::Never:
+      return GL_NEVER;
+    case StencilComp::Less:
+      return GL_LESS;
+    case StencilComp::Equal:
+      return GL_EQUAL;
+    case StencilComp::LessEqual:
+      return GL_LEQUAL;
+    case StencilComp::Greater:
+      return GL_GREATER;
+    case StencilComp::NotEqual:
+      return GL_NOTEQUAL;
+    case StencilComp::GreaterEqual:
+      return GL_GEQUAL;
+    case StencilComp::Always:
+      return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
@@ -74,7 +81,8 @@ void uiGlDeleteTexture(unsigned name) {
 }
 
 UiGlRenderer::UiGlRenderer() {
-  const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+  const std::string header =
+      epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
   GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexBody);
   GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
   program_ = glCreateProgram();
@@ -101,7 +109,8 @@ UiGlRenderer::UiGlRenderer() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
@@ -161,7 +170,8 @@ void UiGlRenderer::bindTexture(const UiTexture* tex) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   t->pixels().data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -192,7 +202,8 @@ void UiGlRenderer::draw(const DrawList& list, Vec2 screen) {
   if (list.usesStencil() && !stencilChecked_) {
     stencilChecked_ = true;
     GLint bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &bits);
     if (bits == 0) Log::warning("The window has no stencil buffer: UI masks cannot clip (ask for 8 stencil bits)");
   }
   if (list.usesStencil()) {
@@ -221,7 +232,7 @@ void UiGlRenderer::draw(const DrawList& list, Vec2 screen) {
       glStencilFunc(stencilFunc(b.material.stencilComp), b.material.stencilRef, 0xFF);
       GLenum op = b.stencilWrite == StencilWrite::Increment   ? GL_INCR
                   : b.stencilWrite == StencilWrite::Decrement ? GL_DECR
-                                                               : GL_KEEP;
+                                                              : GL_KEEP;
       glStencilOp(GL_KEEP, GL_KEEP, op);
     }
     GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;

@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-
 #include <algorithm>
 
 #include "engine/ui/Canvas.h"
@@ -22,7 +21,9 @@ UiSystem::~UiSystem() {
 void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
-void UiSystem::removeCanvas(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiSystem::removeCanvas(Canvas& c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();

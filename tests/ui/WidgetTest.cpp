@@ -87,7 +87,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
   std::vector<Toggle*> t;
   std::vector<std::string> heard;
   for (int i = 1; i <= 3; ++i) {
-    Toggle& tog = addToggle(root(), "Tak" + std::to_string(i), {{0.5f, 0.5f}, {0, 150.0f * i}, {300, 60}}, "style", &group);
+    Toggle& tog =
+        addToggle(root(), "Tak" + std::to_string(i), {{0.5f, 0.5f}, {0, 150.0f * i}, {300, 60}}, "style", &group);
     tog.onValueChanged.push_back(bindOp(*target, "ToggleTakcharkh", i));
     tog.listeners.push_back([&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? " on" : " off")); });
     t.push_back(&tog);
@@ -127,7 +128,8 @@ TEST_F(WidgetTest, SliderSetsValuesFromThePointerAndNotifiesChanges) {
   EXPECT_FLOAT_EQ(s.value(), 100);
   events().pointerUp(0, {2000, 120});
   EXPECT_EQ(heard, (std::vector<float>{63.5f, 63.7f, 100}));
-  EXPECT_EQ(target->calls, (std::vector<std::string>{"slid", "height 63.5", "slid", "height 63.7", "slid", "height 100."}));
+  EXPECT_EQ(target->calls,
+            (std::vector<std::string>{"slid", "height 63.5", "slid", "height 63.7", "slid", "height 100."}));
   EXPECT_FLOAT_EQ(s.fillRect->anchorMax.x, 1);
 
   // Whole numbers round; an unchanged value sends nothing.
@@ -209,7 +211,8 @@ TEST_F(WidgetTest, ACopiedPanelHasItsOwnGroupAndBindings) {
 
 TEST_F(WidgetTest, SlicedImagesKeepTheirCornersAndFilledOnesCrop) {
   auto tex = std::make_shared<UiTexture>(32, 32);
-  Image& img = addImage(root(), "Frame", {{0, 0}, {0, 0}, {200, 100}, {0, 0}}, Color::white(), Sprite{tex, {}, {8, 8, 8, 8}});
+  Image& img =
+      addImage(root(), "Frame", {{0, 0}, {0, 0}, {200, 100}, {0, 0}}, Color::white(), Sprite{tex, {}, {8, 8, 8, 8}});
   img.type = Image::Type::Sliced;
   DrawList list;
   scene->system<UiSystem>().buildDrawList(list);

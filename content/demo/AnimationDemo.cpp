@@ -29,8 +29,8 @@ void AnimationDemoDriver::Update() {
   bool moving = std::fabs(vertical) > 0.01f || std::fabs(horizontal) > 0.01f;
   float target = moving ? (Input::getButton("Run") ? runVelocity : walkVelocity) : 0.0f;
   anim->setFloat("velocity", engine::moveToward(anim->getFloat("velocity"), target, velocityRate * dt));
-  anim->setFloat("bodyrotation", engine::blendToward(anim->getFloat("bodyrotation"), horizontal * 0.5f,
-                                                      engine::rateFactor(8, dt)));
+  anim->setFloat("bodyrotation",
+                 engine::blendToward(anim->getFloat("bodyrotation"), horizontal * 0.5f, engine::rateFactor(8, dt)));
   anim->setBool("running", Input::getButton("Run"));
 
   if (Input::getButtonDown("Jump") && airTimer <= 0) {

@@ -206,7 +206,7 @@ Humanoid buildHumanoid(engine::SceneObject& root, const HumanoidLook& look) {
              look.shirt, " Helmet");
   else
     addShape(scene, head,
-             {HumanBone::Head, ShapePrimitive::Box, {0.2f, 0.06f, 0.21f}, {0, 0.19f, -0.01f}, {}, Part::Hair},
+             {HumanBone::Head, ShapePrimitive::Sphere, {0.114f, 0.114f, 0.114f}, {0, 0.118f, -0.014f}, {}, Part::Hair},
              look.hair, " Hair");
 
   Humanoid h;

@@ -248,3 +248,20 @@ TEST(HumanoidControllers, RiderLeansIntoTheTurnAndStandsWhenAirborne) {
   f.frames(30);
   EXPECT_TRUE(f.animator->isInState("Riding"));
 }
+
+TEST(HumanoidRig, ACopiedFigureAnimatesItsOwnBones) {
+  Figure f(content::characterController());
+  SceneObject& copy = f.rt.scene().instantiate(*f.root, Vec3(5, 0, 0), identityQuat());
+  auto* a = copy.getComponent<Animator>();
+  ASSERT_NE(a, nullptr);
+  Transform* hips = a->getBoneTransform(HumanBone::Hips);
+  ASSERT_NE(hips, nullptr);
+  EXPECT_TRUE(hips->isChildOf(copy.transform()));
+  a->setFloat("velocity", 1);
+  f.frames(30);
+  EXPECT_TRUE(f.animator->getFloat("velocity") == 0);  // the original keeps its own parameters
+  EXPECT_NEAR(hips->position().x, 5, 0.2f);
+  EXPECT_GT(angle(f.bone(HumanBone::LeftUpperLeg).localRotation(),
+                  a->getBoneTransform(HumanBone::LeftUpperLeg)->localRotation()),
+            1.0f);
+}

@@ -16,8 +16,6 @@ namespace {
 
 const std::string kEmpty;
 
-size_t ix(HumanBone b) { return static_cast<size_t>(boneIndex(b)); }
-
 }  // namespace
 
 Animator::Animator(const Animator& o)
@@ -67,12 +65,13 @@ void Animator::resetPlayback() {
 
 void Animator::resolveBones() {
   for (auto& b : bones_) b.reset();
-  if (!avatar_ || !awakened()) return;
+  if (!avatar_) return;
   for (int i = 0; i < kHumanBoneCount; ++i) {
     const std::string& path = avatar_->bones[static_cast<size_t>(i)].path;
     if (path.empty()) continue;
     Transform* t = transform().find(path);
-    if (!t)
+    // Inside a build the bones may not all exist yet; OnEnable looks again.
+    if (!t && awakened())
       Log::warningOnce("animator-bone-path:" + name() + ":" + path,
                        "Animator on '" + name() + "' finds no bone \"" + path + "\"");
     bones_[static_cast<size_t>(i)] = t;
@@ -80,7 +79,11 @@ void Animator::resolveBones() {
 }
 
 void Animator::OnEnable() {
-  if (!bones_[ix(HumanBone::Hips)]) resolveBones();
+  bool missing = false;
+  if (avatar_)
+    for (int i = 0; i < kHumanBoneCount; ++i)
+      missing = missing || (!avatar_->bones[static_cast<size_t>(i)].path.empty() && !bones_[static_cast<size_t>(i)]);
+  if (missing) resolveBones();
   scene().system<AnimationSystem>().add(*this);
 }
 

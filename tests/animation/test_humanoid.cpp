@@ -265,3 +265,16 @@ TEST(HumanoidRig, ACopiedFigureAnimatesItsOwnBones) {
                   a->getBoneTransform(HumanBone::LeftUpperLeg)->localRotation()),
             1.0f);
 }
+
+TEST(HumanoidRig, BonesCanBeLookedUpWhileTheSceneIsStillBeingBuilt) {
+  Runtime rt;
+  Transform* hand = nullptr;
+  rt.loadSceneNow("t", [&](Scene& s) {
+    SceneObject& root = s.createObject("Figure");
+    Animator* a = content::buildHumanoid(root).animator;
+    hand = a->getBoneTransform(HumanBone::RightHand);  // builders attach weapons and bodies here
+  });
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->object().name(), "RightHand");
+  EXPECT_EQ(warnings(rt), 0u);
+}

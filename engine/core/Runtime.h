@@ -28,6 +28,13 @@ struct RuntimeOptions {
   bool echoLog = true;
   // Headless runs have no window, GPU or sound device.
   bool headless = true;
+
+  // Headless, preferences in memory, log kept but not echoed.
+  static RuntimeOptions quiet() {
+    RuntimeOptions o;
+    o.echoLog = false;
+    return o;
+  }
 };
 
 class Runtime {

@@ -1,0 +1,53 @@
+// Frame dispatch and handle resolution: the costs every component pays.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+class Spin : public Behaviour {
+ public:
+  float acc = 0;
+  void FixedUpdate() override { acc += 1; }
+  void Update() override { acc += 2; }
+  void LateUpdate() override { acc += 3; }
+};
+
+// One frame of 1000 objects with three behaviours each; a frame of 0.02 s runs exactly one fixed step,
+// so each frame dispatches 9000 callbacks.
+void BM_FrameDispatch(benchmark::State& state) {
+  Runtime rt(RuntimeOptions::quiet());
+  rt.loadSceneNow("bench", [](Scene& s) {
+    for (int i = 0; i < 1000; ++i) {
+      SceneObject& o = s.createObject("o" + std::to_string(i));
+      for (int k = 0; k < 3; ++k) o.addComponent<Spin>();
+    }
+  });
+  rt.frame(0.02);
+  for (auto _ : state) rt.frame(0.02);
+  state.counters["ns_per_callback"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 9000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_HandleResolve(benchmark::State& state) {
+  Runtime rt(RuntimeOptions::quiet());
+  std::vector<Handle<Spin>> handles;
+  rt.loadSceneNow("bench", [&](Scene& s) {
+    for (int i = 0; i < 1000; ++i) handles.push_back(&s.createObject("o").addComponent<Spin>());
+  });
+  for (auto _ : state) {
+    float sum = 0;
+    for (auto& h : handles)
+      if (Spin* p = h.get()) sum += p->acc;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_HandleResolve);
+
+}  // namespace
+
+BENCHMARK_MAIN();

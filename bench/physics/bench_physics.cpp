@@ -110,8 +110,7 @@ void BM_RawBullet200(benchmark::State& state) {
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations() * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(kSteps) * state.iterations());  // items = steps
 }
 BENCHMARK(BM_RawBullet200)->Unit(benchmark::kMillisecond);
 
@@ -128,8 +127,7 @@ void BM_Layer200WithEvents(benchmark::State& state) {
     rt.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations() * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(kSteps) * state.iterations());  // items = steps
 }
 BENCHMARK(BM_Layer200WithEvents)->Unit(benchmark::kMillisecond);
 
@@ -165,7 +163,6 @@ void BM_WheelColliderCar(benchmark::State& state) {
   PhysicsWorld& world = s.system<PhysicsWorld>();
   for (int i = 0; i < 100; ++i) world.physicsStep(kDt);
   for (auto _ : state) world.physicsStep(kDt);
-  state.counters["speed"] = length(rb.velocity());
 }
 BENCHMARK(BM_WheelColliderCar)->Unit(benchmark::kMicrosecond);
 
@@ -207,7 +204,6 @@ void BM_RaycastVehicleCar(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) vehicle.applyEngineForce(333, i);
   for (int i = 0; i < 100; ++i) world.stepSimulation(kDt, 0, kDt);
   for (auto _ : state) world.stepSimulation(kDt, 0, kDt);
-  state.counters["speed"] = chassis.getLinearVelocity().length();
   world.removeAction(&vehicle);
   world.removeRigidBody(&chassis);
   world.removeCollisionObject(&ground);

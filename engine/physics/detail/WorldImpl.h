@@ -200,6 +200,8 @@ struct WorldImpl {
   int layerOf(const btCollisionObject* o, int childIndex) const;
 
   btTransform bodyPoseFor(const BodyRec& b) const;  // Bullet pose from the object's transform
+  // Bullet's ray test, with boxes hit exactly (and faster) by a slab test.
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   std::unique_ptr<btCollisionShape> makeShape(ColliderRec& r, bool dynamic);
 };
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -130,6 +131,29 @@ void BM_Layer200WithEvents(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(kSteps) * state.iterations());  // items = steps
 }
 BENCHMARK(BM_Layer200WithEvents)->Unit(benchmark::kMillisecond);
+
+// Both of the above in turn in every iteration, so machine load hits both alike: the counter
+// "layer_over_raw" is the layer's time over raw Bullet's for the same 250 steps.
+void BM_LayerOverRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double raw = 0, layer = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<RawScene>();
+    auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(kDt, 0, kDt);
+    raw += std::chrono::duration<double>(Clock::now() - t0).count();
+    scene.reset();
+    auto rt = std::make_unique<Runtime>(quiet());
+    rt->loadSceneNow("bench", [](Scene&) {});
+    buildLayerScene(rt->scene(), true);
+    PhysicsWorld& w = rt->scene().system<PhysicsWorld>();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) w.physicsStep(kDt);
+    layer += std::chrono::duration<double>(Clock::now() - t1).count();
+  }
+  state.counters["layer_over_raw"] = layer / raw;
+}
+BENCHMARK(BM_LayerOverRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One car body of 1500 kg on four wheels, driving straight on a flat box: our wheel colliders.
 void BM_WheelColliderCar(benchmark::State& state) {

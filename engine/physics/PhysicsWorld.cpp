@@ -202,8 +202,20 @@ void WorldImpl::syncBodies(float dt) {
 }
 
 void WorldImpl::writeBack() {
+  // Parents first: a body under another body's object is placed after its parent moved.
+  std::vector<std::pair<int, BodyRec*>> order;
+  order.reserve(bodies.size());
+  bool nested = false;
   for (auto& up : bodies) {
-    BodyRec& b = *up;
+    int depth = 0;
+    for (Transform* t = up->body->transform().parent(); t; t = t->parent()) ++depth;
+    nested |= depth > 0;
+    order.emplace_back(depth, up.get());
+  }
+  if (nested)
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, bp] : order) {
+    BodyRec& b = *bp;
     RigidBody& body = *b.body;
     btRigidBody& rb = *b.rb;
     if (body.outOfBounds_) continue;
@@ -238,7 +250,11 @@ void WorldImpl::writeBack() {
       Transform& t = body.transform();
       t.setPositionAndRotation(p - q * b.appliedCom, q);
     }
-    b.version = body.transform().version();
+  }
+  // Versions after every write: moving a parent also moves (re-versions) its children.
+  for (auto& up : bodies) {
+    BodyRec& b = *up;
+    b.version = b.body->transform().version();
     for (size_t i = 0; i < b.children.size(); ++i) b.childVersions[i] = b.children[i]->collider->transform().version();
   }
 }

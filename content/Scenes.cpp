@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/demo/RenderDemo.h"
+#include "content/demo/UiDemo.h"
+#include "content/demo/AnimationDemo.h"
 #include "content/motorbike/MotoTrack.h"
 #include "engine/core/SceneObject.h"
 
@@ -11,6 +13,8 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Hub", [](engine::Scene& scene) { scene.createObject("Spawn"); });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
+  registry.add("UiDemo", buildUiDemo);
+  registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("MotoTrack", buildMotoTrack);
 }
 

@@ -277,6 +277,10 @@ enum CallbackBits : uint32_t {
   kCbFixedUpdate = 1u << 0,
   kCbUpdate = 1u << 1,
   kCbLateUpdate = 1u << 2,
+  // The animator calls only the classes that take its callbacks; a root-motion callback also
+  // tells the animator not to move the object itself.
+  kCbAnimatorIK = 1u << 3,
+  kCbAnimatorMove = 1u << 4,
 };
 
 class ClassInfo {

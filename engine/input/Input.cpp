@@ -71,6 +71,9 @@ InputSettings InputSettings::defaults() {
   e.push_back(keys("Crouch", joystickKey(12), joystickKey(11)));
   e.push_back(button("Fire1", Key::Mouse0, joystickKey(10)));
   e.push_back(button("Fire2", Key::Mouse1, joystickKey(9)));
+  // The triggers press virtual buttons 15 (left) and 16 (right) past half travel.
+  e.push_back(button("Fire1", joystickKey(16)));
+  e.push_back(button("Fire2", joystickKey(15)));
   e.push_back(button("Jump", Key::Space, joystickKey(0)));
   e.push_back(button("Run", Key::LeftShift, joystickKey(7)));
   e.push_back(button("Roll", Key::LeftControl, joystickKey(1)));
@@ -213,27 +216,21 @@ void InputState::warnUnknown(std::string_view name) const {
 
 bool InputState::hasAxis(std::string_view name) const { return byName_.count(std::string(name)) > 0; }
 
-float InputState::getAxis(std::string_view name) const {
+float InputState::strongest(std::string_view name, bool raw) const {
   const Named* n = named(name);
   float best = 0;
   if (n)
-    for (size_t i : n->entries)
-      if (std::fabs(axes_[i].value) > std::fabs(best)) best = axes_[i].value;
+    for (size_t i : n->entries) {
+      float v = raw ? axes_[i].raw : axes_[i].value;
+      if (std::fabs(v) > std::fabs(best)) best = v;
+    }
   if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
     best = it->second;
   return best;
 }
 
-float InputState::getAxisRaw(std::string_view name) const {
-  const Named* n = named(name);
-  float best = 0;
-  if (n)
-    for (size_t i : n->entries)
-      if (std::fabs(axes_[i].raw) > std::fabs(best)) best = axes_[i].raw;
-  if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
-    best = it->second;
-  return best;
-}
+float InputState::getAxis(std::string_view name) const { return strongest(name, false); }
+float InputState::getAxisRaw(std::string_view name) const { return strongest(name, true); }
 
 bool InputState::getButton(std::string_view name) const {
   const Named* n = named(name);

@@ -1,7 +1,7 @@
 // The motorbike's physics step on its own, and whole frames with five parked bikes and one ridden.
 #include <benchmark/benchmark.h>
 
-#include "content/motorbike/Motorbike.h"
+#include "content/motorbike/MotoTrack.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -12,25 +12,14 @@ using namespace engine;
 
 namespace {
 
-void street(Scene& s) {
-  SceneObject& ground = s.createObject("Street");
-  ground.setTag("street");
-  auto& box = ground.addComponent<BoxCollider>();
-  box.size = Vec3(2000, 1, 2000);
-  box.center = Vec3(0, -0.5f, 0);
-}
-
-game::BikeControl& riddenBike(Runtime& rt, const std::function<void(Scene&)>& world) {
-  rt.loadSceneNow("bench", [&](Scene& s) {
-    world(s);
-    content::placeMotorbikes(s);
-  });
+// The five bikes parked at the start of the MotoTrack straight, Moto3 ridden at full throttle.
+game::BikeControl& riddenBike(Runtime& rt) {
+  rt.loadSceneNow("MotoTrack", content::buildMotoTrack);
   rt.frame(0.02);
   auto* bike = rt.scene().find("Moto3")->getComponent<game::BikeControl>();
   bike->stopAllRoutines();
   bike->activeControl = true;
   rt.input().setScriptAxis("Vertical", 1);
-  rt.input().setScriptAxis("Horizontal", 0.3f);
   return *bike;
 }
 
@@ -38,7 +27,7 @@ game::BikeControl& riddenBike(Runtime& rt, const std::function<void(Scene&)>& wo
 // runs in the physics world's step.
 void BM_BikeControlStep(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  game::BikeControl& bike = riddenBike(rt, street);
+  game::BikeControl& bike = riddenBike(rt);
   for (int i = 0; i < 150; ++i) rt.frame(0.02);  // under way, in a middle gear
   rt.clock().beginFrame(0.02);
   rt.clock().nextFixedStep();  // inside a fixed step, as the frame calls it
@@ -50,7 +39,7 @@ BENCHMARK(BM_BikeControlStep)->Unit(benchmark::kMicrosecond);
 // The physics world's step with the six bikes (their wheel colliders included), for comparison.
 void BM_PhysicsStepSixBikes(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  riddenBike(rt, street);
+  riddenBike(rt);
   for (int i = 0; i < 150; ++i) rt.frame(0.02);
   PhysicsWorld& world = rt.scene().system<PhysicsWorld>();
   for (auto _ : state) world.physicsStep(0.02f);
@@ -60,7 +49,7 @@ BENCHMARK(BM_PhysicsStepSixBikes)->Unit(benchmark::kMicrosecond);
 // Whole frames at 50 frames per second (one fixed step each): five parked bikes and one ridden.
 void BM_FrameFiveParkedOneRidden(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  riddenBike(rt, street);
+  riddenBike(rt);
   for (int i = 0; i < 150; ++i) rt.frame(0.02);
   for (auto _ : state) rt.frame(0.02);
 }

@@ -20,17 +20,22 @@ constexpr float kRoadLength = 4000;  // m, starting 100 m behind the spots
 constexpr float kVergeWidth = 200;   // m of grass each side
 constexpr float kMarkSpacing = 12;   // m between centre-line dashes
 
-SceneObject& slab(Scene& s, const char* name, const char* tag, Vec3 centre, Vec3 size, std::shared_ptr<Material> mat) {
-  SceneObject& o = s.createObject(name);
-  o.setTag(tag);
-  o.transform().setPosition(centre);
-  auto& box = o.addComponent<BoxCollider>();
-  box.size = size;
-  box.center = Vec3(0, -size.y / 2, 0);
-  SceneObject& look = s.createObject("Surface", &o.transform());
+constexpr float kTile = 200;         // m; the road is laid in tiles, as wheel rays miss on very long boxes
+
+// A flat surface of tiles with one visible plane over them.
+void slab(Scene& s, const char* name, const char* tag, Vec3 centre, Vec3 size, std::shared_ptr<Material> mat) {
+  for (float z = -size.z / 2; z < size.z / 2; z += kTile) {
+    SceneObject& tile = s.createObject(name);
+    tile.setTag(tag);
+    tile.transform().setPosition(centre + Vec3(0, 0, z + kTile / 2));
+    auto& box = tile.addComponent<BoxCollider>();
+    box.size = Vec3(size.x, 1, kTile + 1);  // overlapping, so no ray meets a seam
+    box.center = Vec3(0, -0.5f, 0);
+  }
+  SceneObject& look = s.createObject("Surface");
+  look.transform().setPosition(centre);
   look.transform().setLocalScale(Vec3(size.x, 1, size.z));
   look.addComponent<MeshRenderer>(Mesh::plane(Vec2(1), 1, 1), std::move(mat)).setStatic(true);
-  return o;
 }
 
 }  // namespace

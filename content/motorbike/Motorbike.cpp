@@ -22,8 +22,8 @@ using game::BikeControl;
 namespace {
 
 // Layout of the bike, in metres; heights are above the ground at rest, z forward from the centre.
-constexpr float kFrontAxleZ = 0.72f;
-constexpr float kRearAxleZ = -0.68f;
+constexpr float kFrontAxleZ = 0.85f;
+constexpr float kRearAxleZ = -0.55f;
 constexpr float kWheelRadius = 0.3f;
 constexpr float kWheelBuildHeight = 0.4f;  // wheel-collider origin: the wheel centre at full compression
 constexpr float kWheelRestHeight = 0.3f;   // wheel centre at rest
@@ -144,7 +144,6 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   body.drag = tune.drag;
   body.angularDrag = 10;
   body.setInertiaTensor(tune.inertia);
-  body.collisionDetectionMode = CollisionDetection::ContinuousSpeculative;
   auto& hull = root.addComponent<BoxCollider>();
   hull.size = kBodyColliderSize;
   hull.center = Vec3(0, kBodyColliderHeight - h, 0);

@@ -14,7 +14,7 @@ namespace content {
 struct MotorbikeTuning {
   float mass = 1000;                        // kg, rider included
   engine::Vec3 inertia{420, 380, 110};      // kg·m² about pitch, yaw and roll
-  float drag = 0.06f;                       // linear damping, 1/s
+  float drag = 0.02f;                       // linear damping, 1/s
   float rideHeight = 1.05f;                 // m from the ground to the root at rest
 };
 const MotorbikeTuning& motorbikeTuning();

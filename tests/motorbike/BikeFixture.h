@@ -15,12 +15,17 @@ namespace bike_test {
 
 inline constexpr double kStep = 0.02;  // s, one fixed step per frame
 
+// A street of 200 m tiles from 200 m behind the start to 5 km ahead (long single boxes make the
+// wheels' ground rays miss).
 inline void addStreet(engine::Scene& s) {
-  engine::SceneObject& ground = s.createObject("Street");
-  ground.setTag("street");
-  auto& box = ground.addComponent<engine::BoxCollider>();
-  box.size = engine::Vec3(2000, 1, 2000);
-  box.center = engine::Vec3(0, -0.5f, 0);
+  for (float z = -100; z < 5000; z += 200) {
+    engine::SceneObject& tile = s.createObject("Street");
+    tile.setTag("street");
+    tile.transform().setPosition(engine::Vec3(0, 0, z));
+    auto& box = tile.addComponent<engine::BoxCollider>();
+    box.size = engine::Vec3(400, 1, 201);  // overlapping, so no ray meets a seam
+    box.center = engine::Vec3(0, -0.5f, 0);
+  }
 }
 
 struct BikeFixture : ::testing::Test {

@@ -22,8 +22,6 @@ using game::BikeControl;
 namespace {
 
 // Layout of the bike, in metres; heights are above the ground at rest, z forward from the centre.
-constexpr float kFrontAxleZ = 0.85f;
-constexpr float kRearAxleZ = -0.55f;
 constexpr float kWheelRadius = 0.3f;
 constexpr float kWheelBuildHeight = 0.4f;  // wheel-collider origin: the wheel centre at full compression
 constexpr float kWheelRestHeight = 0.3f;   // wheel centre at rest
@@ -132,6 +130,7 @@ void addPoliceLights(SceneObject& body, Vec3 localPos) {
 void build(SceneObject& root, const std::string& name, Color colour, bool policeLights) {
   const MotorbikeTuning& tune = motorbikeTuning();
   const float h = tune.rideHeight;
+  const float frontZ = tune.frontAxleZ, rearZ = tune.rearAxleZ;
   const Parts& p = parts();
   root.setName(name);
 
@@ -150,7 +149,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   hull.friction = 0.5f;
 
   // The visual body pivots at the rear tyre's contact, so a wheelie lifts the front about it.
-  const Vec3 pivot(0, -h, kRearAxleZ);
+  const Vec3 pivot(0, -h, rearZ);
   SceneObject& mainBody = child(root, "MainBody", pivot);
   auto at = [&](float x, float y, float z) { return Vec3(x, y - h, z) - pivot; };
 
@@ -212,7 +211,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   rider.setActive(false);
 
   // Handlebar pivot above the front axle; the front wheel turns with it.
-  SceneObject& steer = child(mainBody, "Handlebar", at(0, kSteerHeadHeight, kFrontAxleZ));
+  SceneObject& steer = child(mainBody, "Handlebar", at(0, kSteerHeadHeight, frontZ));
   block(steer, "Bar", Vec3(0, 0.16f, -0.12f), Vec3(0.68f, 0.035f, 0.035f), p.metal);
   child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
   child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
@@ -221,7 +220,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   block(steer, "ForkRight", Vec3(0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
   SceneObject& axleFront = child(steer, "AxleFront", Vec3(0, kWheelBuildHeight - kSteerHeadHeight, 0));
   SceneObject& wheelFront = wheel(axleFront, "WheelFront", rimMat);
-  SceneObject& axleBack = child(mainBody, "AxleBack", at(0, kWheelBuildHeight, kRearAxleZ));
+  SceneObject& axleBack = child(mainBody, "AxleBack", at(0, kWheelBuildHeight, rearZ));
   SceneObject& wheelBack = wheel(axleBack, "WheelBack", rimMat);
 
   // Sounds: the engine set is switched on with the ride; the contact thud is always there.
@@ -303,8 +302,8 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
 
 }  // namespace
 
-const MotorbikeTuning& motorbikeTuning() {
-  static const MotorbikeTuning t;
+MotorbikeTuning& motorbikeTuning() {
+  static MotorbikeTuning t;
   return t;
 }
 

@@ -23,7 +23,7 @@ inline void addStreet(engine::Scene& s) {
     tile.setTag("street");
     tile.transform().setPosition(engine::Vec3(0, 0, z));
     auto& box = tile.addComponent<engine::BoxCollider>();
-    box.size = engine::Vec3(400, 1, 201);  // overlapping, so no ray meets a seam
+    box.size = engine::Vec3(1000, 1, 201);  // overlapping, so no ray meets a seam
     box.center = engine::Vec3(0, -0.5f, 0);
   }
 }

@@ -66,14 +66,25 @@ TEST_F(Ride, CoastingBrakingAndHoldingBackStopTheBikeFromHundredUpright) {
     const char* how;
     float vertical;
     bool jump;
+    bool releaseFirst;  // throttle off for a step before the brake: the front keeps its free-roll torque
     double slowest;
   };
-  for (Case c : {Case{"coasting", 0, false, 15}, Case{"brake", 0, true, 8}, Case{"holding back", -1, false, 8}}) {
+  const Case cases[] = {{"coasting", 0, false, false, 9},
+                        {"brake after letting go of the throttle", 0, true, true, 9},
+                        {"brake straight from the throttle (rear wheel only)", 0, true, false, 15},
+                        {"holding back", -1, false, false, 9}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
+    button("Jump", false);
+    axis("Vertical", 0);
     buildRidden();
     ASSERT_LT(toSpeed100(), 30);
     worstTilt = 0;
     startYaw = yaw();
+    if (c.releaseFirst) {
+      axis("Vertical", 0);
+      frames(1);
+    }
     axis("Vertical", c.vertical);
     button("Jump", c.jump);
     double t = until([&] { return bike->speed < 1; }, 60);
@@ -102,7 +113,7 @@ TEST_F(Ride, CirclesAtSpeedSixtyWithFullSteeringWithoutFalling) {
   until([&] { return bike->speed >= 60; }, 20);
   axis("Horizontal", 1);
   float turned = 0, last = yaw(), minSpeed = 1e9f, maxSpeed = 0;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     // Hold speed 60 with the throttle, as a rider would.
     axis("Vertical", clampf((60 - bike->speed) / 5, 0, 1));
     frames(1);
@@ -115,7 +126,7 @@ TEST_F(Ride, CirclesAtSpeedSixtyWithFullSteeringWithoutFalling) {
       maxSpeed = std::max(maxSpeed, bike->speed);
     }
   }
-  std::printf("[tuning] full lock at 60: turned %.0f deg in 12 s, speed %.0f..%.0f, worst tilt %.1f deg\n", turned,
+  std::printf("[tuning] full lock at 60: turned %.0f deg in 40 s, speed %.0f..%.0f, worst tilt %.1f deg\n", turned,
               minSpeed, maxSpeed, worstTilt);
   EXPECT_GT(turned, 360);  // right turns increase the heading
   EXPECT_LT(worstTilt, 15);

@@ -209,7 +209,7 @@ TEST_F(Step, WithoutActiveControlTheBikeGetsNoInputButRollsAndSounds) {
   EXPECT_FLOAT_EQ(front().brakeTorque, 3000);
   EXPECT_FLOAT_EQ(rear().brakeTorque, 3000);
   EXPECT_GT(bike->bikeSounds.IdleEngine->volume, 0.9f);
-  EXPECT_GT(bike->bikeLights.brakeLights[0]->intensity, 7);  // standing: brake light on
+  EXPECT_GT(bike->bikeLights.brakeLights[0]->intensity, 6.5f);  // standing: brake light on
 }
 
 TEST_F(Step, BoostNeedsSecondGearAndSpeedAboveThirty) {

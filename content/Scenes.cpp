@@ -1,8 +1,9 @@
 #include "content/Scenes.h"
 
+#include "content/demo/AnimationDemo.h"
+#include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
-#include "content/demo/AnimationDemo.h"
 #include "content/motorbike/MotoTrack.h"
 #include "engine/core/SceneObject.h"
 
@@ -15,6 +16,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);
   registry.add("AnimationDemo", buildAnimationDemo);
+  registry.add("PhysicsDemo", buildPhysicsDemo);
   registry.add("MotoTrack", buildMotoTrack);
 }
 

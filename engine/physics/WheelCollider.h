@@ -2,9 +2,10 @@
 // A wheel with its own suspension and tyre, pushing the rigid body it belongs to.
 //
 // Model, once per fixed step, before the body is integrated:
-// - A ray is cast from the wheel centre at full compression (the object's position + center)
-//   along the object's down axis, suspensionDistance + radius long, against every collider but
-//   the wheel's own body and triggers.
+// - A ray is cast along the object's down axis from the wheel centre at full compression (the
+//   object's position + center) to a radius below full extension, against every collider but the
+//   wheel's own body and triggers (it starts a radius higher, so a wheel pressed into the ground
+//   still finds it; a bump stop then pushes the body out).
 // - Suspension (along the object's up axis, never pulling): the wheel's share of the body's weight
 //   (from the wheels' positions about the centre of mass) + spring x (compression - target x
 //   distance) - damper x extension speed. Spring and damper are integrated implicitly, so the

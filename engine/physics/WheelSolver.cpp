@@ -174,8 +174,11 @@ void WheelSolver::prepare(detail::WorldImpl& world, detail::BodyRec& b, WheelSta
 
   s.up = t.up();
   Vec3 top = t.transformPoint(w.center);
-  float length = travel + radius;
-  btVector3 from = bt(top), to = bt(top - s.up * length);
+  // The cast starts a radius above the suspension's top, so a body pressed into the ground (a
+  // hard landing) still finds it and the bump stop lifts it out.
+  float lead = radius;
+  float length = lead + travel + radius;
+  btVector3 from = bt(top + s.up * lead), to = bt(top - s.up * (travel + radius));
   WheelRay ray(from, to, &b, Layers::instance().collisionMask(w.object().layer()), world);
   world.world.rayTest(from, to, ray);
   s.grounded = ray.hasHit();
@@ -183,7 +186,7 @@ void WheelSolver::prepare(detail::WorldImpl& world, detail::BodyRec& b, WheelSta
     w.compression_ = 0;
     return;
   }
-  s.hitDistance = ray.m_closestHitFraction * length;
+  s.hitDistance = ray.m_closestHitFraction * length - lead;
   s.normal = normalized(vec(ray.m_hitNormalWorld));
   Vec3 contact = vec(ray.m_hitPointWorld);
   float raw = travel - (s.hitDistance - radius);

@@ -1,9 +1,9 @@
 #include "content/Scenes.h"
 
-#include "content/demo/AnimationDemo.h"
-#include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
+#include "content/demo/AnimationDemo.h"
+#include "content/demo/PhysicsDemo.h"
 #include "content/motorbike/MotoTrack.h"
 #include "engine/core/SceneObject.h"
 

@@ -185,8 +185,8 @@ class Animator : public Behaviour {
   std::array<Handle<Transform>, kHumanBoneCount> bones_;
   ParameterValues parameters_;
   std::vector<LayerPlay> play_;
-  std::vector<std::string> states_;       // current state per layer, for reports
-  std::vector<float> layerWeights_;       // for reports
+  std::vector<std::string> states_;  // current state per layer, for reports
+  std::vector<float> layerWeights_;  // for reports
   std::vector<PendingEvent> pendingEvents_;
   std::vector<ClipWeight> scratchClips_;
   Pose basePose_, layerPose_, fadePose_;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/demo/RenderDemo.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
@@ -8,6 +9,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   // Placeholder worlds until the Hub is authored: an empty scene and a small one to load by name.
   registry.add("Hub", [](engine::Scene& scene) { scene.createObject("Spawn"); });
   registry.add("Empty", [](engine::Scene&) {});
+  registry.add("RenderDemo", buildRenderDemo);
 }
 
 }  // namespace content

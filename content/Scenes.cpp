@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/demo/RenderDemo.h"
+#include "content/demo/UiDemo.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
@@ -10,6 +11,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Hub", [](engine::Scene& scene) { scene.createObject("Spawn"); });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
+  registry.add("UiDemo", buildUiDemo);
 }
 
 }  // namespace content

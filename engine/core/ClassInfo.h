@@ -49,6 +49,10 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
 struct IsStdArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
@@ -134,6 +138,10 @@ void writeValue(JsonWriter& w, const V& v) {
     w.beginArray(); w.value(v.r); w.value(v.g); w.value(v.b); w.value(v.a); w.endArray();
   } else if constexpr (detail::IsHandle<V>::value) {
     writeReference(w, v.get());
+  } else if constexpr (detail::IsSharedPtr<V>::value) {
+    // Shared assets (clips, meshes) are written as their value, or null when absent.
+    if (v) writeValue(w, *v);
+    else w.null();
   } else if constexpr (detail::IsVector<V>::value || detail::IsStdArray<V>::value) {
     w.beginArray();
     for (const auto& e : v) writeValue(w, e);
@@ -269,6 +277,10 @@ enum CallbackBits : uint32_t {
   kCbFixedUpdate = 1u << 0,
   kCbUpdate = 1u << 1,
   kCbLateUpdate = 1u << 2,
+  // The animator calls only the classes that take its callbacks; a root-motion callback also
+  // tells the animator not to move the object itself.
+  kCbAnimatorIK = 1u << 3,
+  kCbAnimatorMove = 1u << 4,
 };
 
 class ClassInfo {

@@ -204,25 +204,18 @@ void PrefsStore::load() {
                aside.filename().string() + ")");
 }
 
-int PrefsStore::getInt(std::string_view key, int fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (auto* i = std::get_if<int>(&it->second)) return *i;
+template <class T>
+static T lookup(const std::map<std::string, PrefsStore::Value, std::less<>>& values, std::string_view key, T fallback) {
+  auto it = values.find(key);
+  if (it == values.end()) return fallback;
+  if (auto* v = std::get_if<T>(&it->second)) return *v;
   return fallback;
 }
 
-float PrefsStore::getFloat(std::string_view key, float fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (auto* f = std::get_if<float>(&it->second)) return *f;
-  return fallback;
-}
-
+int PrefsStore::getInt(std::string_view key, int fallback) const { return lookup(values_, key, fallback); }
+float PrefsStore::getFloat(std::string_view key, float fallback) const { return lookup(values_, key, fallback); }
 std::string PrefsStore::getString(std::string_view key, std::string_view fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::string(fallback);
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return std::string(fallback);
+  return lookup(values_, key, std::string(fallback));
 }
 
 void PrefsStore::setInt(std::string_view key, int v) {

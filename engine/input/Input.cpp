@@ -213,27 +213,21 @@ void InputState::warnUnknown(std::string_view name) const {
 
 bool InputState::hasAxis(std::string_view name) const { return byName_.count(std::string(name)) > 0; }
 
-float InputState::getAxis(std::string_view name) const {
+float InputState::strongest(std::string_view name, bool raw) const {
   const Named* n = named(name);
   float best = 0;
   if (n)
-    for (size_t i : n->entries)
-      if (std::fabs(axes_[i].value) > std::fabs(best)) best = axes_[i].value;
+    for (size_t i : n->entries) {
+      float v = raw ? axes_[i].raw : axes_[i].value;
+      if (std::fabs(v) > std::fabs(best)) best = v;
+    }
   if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
     best = it->second;
   return best;
 }
 
-float InputState::getAxisRaw(std::string_view name) const {
-  const Named* n = named(name);
-  float best = 0;
-  if (n)
-    for (size_t i : n->entries)
-      if (std::fabs(axes_[i].raw) > std::fabs(best)) best = axes_[i].raw;
-  if (auto it = scriptAxes_.find(std::string(name)); it != scriptAxes_.end() && std::fabs(it->second) > std::fabs(best))
-    best = it->second;
-  return best;
-}
+float InputState::getAxis(std::string_view name) const { return strongest(name, false); }
+float InputState::getAxisRaw(std::string_view name) const { return strongest(name, true); }
 
 bool InputState::getButton(std::string_view name) const {
   const Named* n = named(name);

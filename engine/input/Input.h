@@ -120,6 +120,8 @@ class InputState {
     bool held = false, prevHeld = false;
   };
   float entryRaw(const AxisSetting& s) const;
+  // The value of largest magnitude among the entries of this name and the script's value.
+  float strongest(std::string_view name, bool raw) const;
   const Named* named(std::string_view name) const;
   void warnUnknown(std::string_view name) const;
 

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +13,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);
+  registry.add("PhysicsDemo", buildPhysicsDemo);
 }
 
 }  // namespace content

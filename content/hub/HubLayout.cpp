@@ -15,6 +15,7 @@ constexpr float kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr float kRingWidth = 11;
 constexpr float kStreetWidth = 10;
 constexpr float kSidewalkWidth = 3;
+constexpr float kPavementWidth = 7;
 constexpr float kDirtWidth = 8;
 
 // Surface heights in metres: the ring road sits a little above the streets that join it, and
@@ -39,8 +40,8 @@ RoadPieceSettings street(std::string name, Vec2 start, float heading, std::vecto
   return r;
 }
 
-RoadPieceSettings sidewalk(std::string name, Vec2 start, float heading, float length) {
-  RoadPieceSettings r = street(std::move(name), start, heading, {P::straight(length)}, kSidewalkWidth, kKerbTop);
+RoadPieceSettings sidewalk(std::string name, Vec2 start, float heading, float length, float width) {
+  RoadPieceSettings r = street(std::move(name), start, heading, {P::straight(length)}, width, kKerbTop);
   r.painted = false;
   r.skirts = true;
   r.strip.skirtDepth = 0.3f;
@@ -97,7 +98,10 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
 
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 320;
+  L.terrain.halfSize = 420;
+  L.terrain.edgeRiseStart = 300;
+  L.terrain.edgeRise = 32;
+  L.terrain.edgeRiseWidth = 90;
 
   // The ring road runs anticlockwise: the long top-speed straight along the south edge, then
   // curves of several radii (25, 60, 40, 30, 100, 25 m) round the town and back.
@@ -116,9 +120,10 @@ HubLayout author() {
   marketStreet.markings.trimStart = kStreetWidth * 0.5f;
   marketStreet.markings.trimEnd = kRingWidth * 0.5f;
   L.streets = {mainStreet, marketStreet};
-  L.sidewalks = {sidewalk("MarketSidewalkNorth", {8, -113.5f}, kEast, 200),
-                 sidewalk("MarketSidewalkSouth", {8, -126.5f}, kEast, 200),
-                 sidewalk("MainSidewalkEast", {6.5f, -112}, kNorth, 100)};
+  // Pavements run from the kerb to the shop fronts.
+  L.sidewalks = {sidewalk("MarketSidewalkNorth", {8, -111.5f}, kEast, 200, kPavementWidth),
+                 sidewalk("MarketSidewalkSouth", {8, -128.5f}, kEast, 200, kPavementWidth),
+                 sidewalk("MainSidewalkEast", {6.5f, -108}, kNorth, 96, kSidewalkWidth)};
 
   // The dirt track: an oval of two straights with table-top jumps and two banked berms.
   L.dirtTrack = street("DirtTrack", {-250, -170}, kNorth,
@@ -212,9 +217,9 @@ HubLayout author() {
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
 
   // Debug camera jump points, keys 1 to 9.
-  L.viewpoints = {{"Spawn", {-36, 2.0f, -150}, kEast, 6},
+  L.viewpoints = {{"Spawn", {-36, 1.8f, -150}, kEast, 2},
                   {"LongStraight", {-270, 3, -284}, kEast, 3},
-                  {"DirtTrack", {-262, 6, -200}, 20, 10},
+                  {"DirtTrack", {-250, 2.6f, -182}, 0, 5},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},

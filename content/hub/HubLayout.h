@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/prefabs/RoadPiece.h"
+#include "content/prefabs/Prefabs.h"
 #include "content/prefabs/Shapes.h"
 #include "content/prefabs/Terrain.h"
 
@@ -19,15 +19,6 @@ struct ReservedAreaSettings {
   SignpostSettings sign;
 };
 
-// A box volume that does something to whoever enters it (dead zone, ragdoll zone).
-struct ZoneSettings {
-  std::string name;
-  std::string tag;
-  Vec3 centre{0};
-  Vec3 size{1};
-  bool visibleMarking = false;  // a striped pad on the ground shows where it is
-};
-
 struct Viewpoint {
   std::string name;
   Vec3 position{0};
@@ -36,7 +27,7 @@ struct Viewpoint {
 };
 
 struct TreeScatter {
-  int count = 160;
+  int count = 420;
   uint32_t seed = 7;
   float minHeight = 5;        // metres
   float maxHeight = 11;       // metres
@@ -44,7 +35,8 @@ struct TreeScatter {
 };
 
 struct HubLayout {
-  HillSettings terrain;
+  float worldHalfSize = 320;  // metres from the centre to the boundary walls
+  HillSettings terrain;       // reaches past the walls so the horizon is hills
   float flatShoulder = 6;     // metres of fully flat ground beside roads and pads
   float flatBlend = 28;       // metres over which the hills return
   float boundaryHeight = 60;  // metres of invisible wall around the world
@@ -66,7 +58,7 @@ struct HubLayout {
   Viewpoint spawn;
   std::vector<ReservedAreaSettings> reservedAreas;
   PortalFrameSettings portalFrame;
-  std::vector<ZoneSettings> zones;
+  std::vector<ZoneVolume> zones;       // hazards by tag
   std::vector<Viewpoint> viewpoints;     // debug camera jump points, in key order
   TreeScatter trees;
 };

@@ -61,7 +61,6 @@ Geometry rampGeometry(const RampSettings& r, Color top, Color sides) {
     g.addQuad(Vec3(-hw, y, z) + off, Vec3(-hw, y1, z1) + off, Vec3(hw, y1, z1) + off, Vec3(hw, y, z) + off, n,
               sides);
   }
-  g.transform(r.yawDegrees, r.position);
   return g;
 }
 
@@ -112,7 +111,6 @@ Geometry buildingGeometry(const BuildingSettings& b, Color roof, Color glass) {
                     y0 + kWindowHeight, glass);
     }
   }
-  g.transform(b.yawDegrees, Vec3(b.centre.x, 0, b.centre.y));
   return g;
 }
 
@@ -137,7 +135,6 @@ GarageParts garageGeometry(const GarageSettings& s, Color roof, Color trim) {
   // A coloured band over the opening marks the garage from the lot.
   parts.walls.addBox(Vec3(0, h - kBandHeight * 0.5f, d * 0.5f + kRoofOverhang - 0.1f), Vec3(w + 0.4f, kBandHeight, 0.2f),
                      Color{0.75f, 0.22f, 0.16f, 1});
-  parts.walls.transform(s.yawDegrees, s.position);
   return parts;
 }
 
@@ -156,14 +153,12 @@ Geometry parkingSpotGeometry(const ParkingSpotSettings& s, Color paint) {
   uint32_t i0 = g.addVertex(a, kUp, Vec2(0, 0), paint), i1 = g.addVertex(b, kUp, Vec2(0.5f, 1), paint),
            i2 = g.addVertex(c, kUp, Vec2(1, 0), paint);
   g.addTriangle(i0, i1, i2);
-  g.transform(s.yawDegrees, s.position);
   return g;
 }
 
 Geometry padGeometry(const PadSettings& p, Color surface) {
   Geometry g;
   g.addBox(Vec3(0, p.top - p.depth * 0.5f, 0), Vec3(p.size.x, p.depth, p.size.y), surface);
-  g.transform(p.yawDegrees, Vec3(p.centre.x, 0, p.centre.y));
   return g;
 }
 
@@ -175,7 +170,6 @@ Geometry padBorderGeometry(const PadSettings& p, Color paint) {
   addGroundRect(g, -hx, hz - b, hx, hz, p.top, paint);
   addGroundRect(g, -hx, -hz + b, -hx + b, hz - b, p.top, paint);
   addGroundRect(g, hx - b, -hz + b, hx, hz - b, p.top, paint);
-  g.transform(p.yawDegrees, Vec3(p.centre.x, 0, p.centre.y));
   return g;
 }
 
@@ -195,7 +189,6 @@ Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame) {
   // A white stripe across the board reads as a label from afar.
   g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, kBoard * 0.5f + 0.025f),
            Vec3(s.boardSize.x * 0.7f, s.boardSize.y * 0.18f, 0.01f), Color{0.95f, 0.95f, 0.95f, 1});
-  g.transform(s.yawDegrees, s.position);
   return g;
 }
 
@@ -225,7 +218,6 @@ Geometry loopGeometry(const LoopSettings& l, Color surface, Color underside) {
     }
     for (int k = 0; k < 4; ++k) prev[k] = cur[k];
   }
-  g.transform(l.yawDegrees, l.position);
   return g;
 }
 
@@ -238,7 +230,6 @@ Geometry stairsGeometry(const StairsSettings& s, Color color) {
   float run = s.tread * static_cast<float>(s.steps);
   float h = s.totalHeight();
   g.addBox(Vec3(0, h * 0.5f, run + s.landing.y * 0.5f), Vec3(s.landing.x, h, s.landing.y), color);
-  g.transform(s.yawDegrees, s.position);
   return g;
 }
 
@@ -249,7 +240,6 @@ Geometry portalFrameGeometry(const PortalFrameSettings& p, Color stone) {
   g.addBox(Vec3(px, p.innerHeight * 0.5f, 0), Vec3(p.pillar, p.innerHeight, p.pillar), stone);
   g.addBox(Vec3(0, p.innerHeight + p.pillar * 0.5f, 0), Vec3(p.innerWidth + 2 * p.pillar, p.pillar, p.pillar * 1.2f),
            stone);
-  g.transform(p.yawDegrees, p.position);
   return g;
 }
 

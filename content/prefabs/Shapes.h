@@ -1,6 +1,7 @@
 #pragma once
-// Geometry of the world's prefabs, each from its designer settings. Local space: the piece's own
-// origin on the ground at its reference point, +z its forward direction.
+// Geometry of the world's prefabs, each from its designer settings, in the piece's own space:
+// origin on the ground at its reference point (the position in its settings), +z its forward
+// direction (its yaw). The prefab's object carries the pose.
 
 #include <string>
 #include <vector>
@@ -83,8 +84,8 @@ struct SignpostSettings {
   std::string name = "Sign";
   Vec3 position{0};
   float yawDegrees = 0;      // the board faces this way
-  Vec2 boardSize{3.2f, 1.4f};
-  float boardHeight = 2.2f;  // metres from the ground to the board's lower edge
+  Vec2 boardSize{5, 2.2f};
+  float boardHeight = 2.4f;  // metres from the ground to the board's lower edge
   Color boardColor{0.2f, 0.4f, 0.8f, 1};
 };
 Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame);

@@ -80,9 +80,9 @@ float TerrainShape::hillHeight(float x, float z) const {
   float h = s.amplitude * 0.5f *
             (std::sin(k * x + 0.7f) * std::cos(k * 0.8f * z - 0.4f) + std::sin(k * 0.6f * (x + z) + 2.1f));
   h += s.detailAmplitude * std::sin(kd * (0.8f * x - 0.6f * z) + 1.3f) * std::cos(kd * 0.5f * (x + 0.3f * z));
-  // The basin rises toward the boundary so the world ends at a skyline, not a cliff.
+  // The basin rises toward its rim so the world ends at a skyline, not at an edge.
   float edge = std::max(std::abs(x), std::abs(z));
-  h += s.edgeRise * smoothstep01((edge - (s.halfSize - s.edgeRiseWidth)) / s.edgeRiseWidth);
+  h += s.edgeRise * smoothstep01((edge - s.edgeRiseStart) / s.edgeRiseWidth);
   return s.baseHeight + h;
 }
 
@@ -112,6 +112,13 @@ float TerrainShape::height(float x, float z) const {
   // Cells are split along the diagonal from (0,0) to (1,1), the same way the mesh is.
   if (fx >= fz) return H(0, 0) + (H(1, 0) - H(0, 0)) * fx + (H(1, 1) - H(1, 0)) * fz;
   return H(0, 0) + (H(1, 1) - H(0, 1)) * fx + (H(0, 1) - H(0, 0)) * fz;
+}
+
+float TerrainShape::flatness(float x, float z) const {
+  float cs = settings_.cellSize;
+  int ix = std::clamp(static_cast<int>(std::round((x + settings_.halfSize) / cs)), 0, count_ - 1);
+  int iz = std::clamp(static_cast<int>(std::round((z + settings_.halfSize) / cs)), 0, count_ - 1);
+  return flat_[static_cast<size_t>(iz * count_ + ix)];
 }
 
 Vec3 TerrainShape::normal(float x, float z) const {

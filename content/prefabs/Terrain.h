@@ -19,7 +19,8 @@ struct HillSettings {
   float wavelength = 190;        // metres
   float detailAmplitude = 1.2f;  // metres, the short waves
   float detailWavelength = 55;   // metres
-  float edgeRise = 14;           // metres the ground climbs toward the boundary
+  float edgeRiseStart = 290;     // metres from the centre where the ground starts to climb
+  float edgeRise = 14;           // metres the ground climbs toward the edge
   float edgeRiseWidth = 60;      // metres over which it climbs
 };
 
@@ -37,6 +38,8 @@ class TerrainShape {
   // Height of the triangulated grid at a point (what the mesh and the collider show).
   float height(float x, float z) const;
   Vec3 normal(float x, float z) const;
+  // How flattened the ground is at a point: 1 under built things, 0 in the open hills.
+  float flatness(float x, float z) const;
   // Steepest slope in degrees of the grid triangles within `radius` of a point.
   float maxSlopeDegrees(float x, float z, float radius) const;
 

@@ -127,6 +127,7 @@ TEST(Shapes, RampSlopeFacesTheRiderAndReachesItsHeight) {
   r.yawDegrees = 90;  // rising toward +x
   Geometry g = rampGeometry(r, engine::Color::white(), engine::Color::white());
   ASSERT_TRUE(g.valid());
+  g.transform(r.yawDegrees, r.position);
   float top = 0;
   for (auto& v : g.positions) top = std::max(top, v.y);
   EXPECT_NEAR(top, 1.5f, 0.02f);

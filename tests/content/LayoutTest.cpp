@@ -96,7 +96,7 @@ TEST(HubLayout, RoadsRunOnFlatGround) {
 
 TEST(HubLayout, EverythingStaysInsideTheBoundary) {
   const HubLayout& L = hubLayout();
-  float limit = L.terrain.halfSize - 5;
+  float limit = L.worldHalfSize - 5;
   auto inside = [&](Vec2 p) { return std::abs(p.x) < limit && std::abs(p.y) < limit; };
   for (auto* r : {&L.ringRoad, &L.dirtTrack})
     for (auto& s : samplePath(r->path, 8)) {

@@ -78,7 +78,11 @@ void DebugOverlay::refresh() {
     for (auto& c : o.components()) {
       JsonWriter w;
       writeComponent(w, *c);
-      std::string line = c->classInfo().name + " " + w.str();
+      // One line per component: the writer's indentation would take the whole panel.
+      std::string json;
+      for (char ch : w.str())
+        if (ch != '\n' && !(ch == ' ' && !json.empty() && json.back() == ' ')) json += ch;
+      std::string line = c->classInfo().name + " " + json;
       if (line.size() > fieldCharacters) line = line.substr(0, fieldCharacters) + "...";
       out += line + "\n";
     }

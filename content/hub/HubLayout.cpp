@@ -98,7 +98,8 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
 
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 420;
+  L.terrain.halfSize = 400;
+  L.terrain.cellSize = 5;
   L.terrain.edgeRiseStart = 300;
   L.terrain.edgeRise = 32;
   L.terrain.edgeRiseWidth = 90;
@@ -132,7 +133,11 @@ HubLayout author() {
   L.dirtTrack.path.bumps = {{.at = 25, .rampUp = 6, .top = 5, .rampDown = 9, .height = 1.6f},
                             {.at = 90, .rampUp = 7, .top = 0, .rampDown = 7, .height = 1.2f},
                             {.at = 260, .rampUp = 8, .top = 10, .rampDown = 10, .height = 2.2f}};
-  L.dirtTrack.painted = false;
+  // Worn ruts instead of paint: two darker lines where the wheels run.
+  L.dirtTrack.markings.centreLine = false;
+  L.dirtTrack.markings.lineWidth = 0.5f;
+  L.dirtTrack.markings.edgeInset = kDirtWidth * 0.5f - 1.1f;
+  L.dirtTrack.markings.edgeColor = palette::kDirtRut;
   L.dirtTrack.skirts = true;
   L.dirtTrack.strip.skirtDepth = 0.3f;
   L.dirtTrack.strip.color = palette::kDirtTrack;
@@ -219,7 +224,7 @@ HubLayout author() {
   // Debug camera jump points, keys 1 to 9.
   L.viewpoints = {{"Spawn", {-36, 1.8f, -150}, kEast, 2},
                   {"LongStraight", {-270, 3, -284}, kEast, 3},
-                  {"DirtTrack", {-250, 2.6f, -182}, 0, 5},
+                  {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},

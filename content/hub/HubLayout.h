@@ -37,7 +37,7 @@ struct TreeScatter {
 struct HubLayout {
   float worldHalfSize = 320;  // metres from the centre to the boundary walls
   HillSettings terrain;       // reaches past the walls so the horizon is hills
-  float flatShoulder = 6;     // metres of fully flat ground beside roads and pads
+  float flatShoulder = 8;     // metres of fully flat ground beside roads and pads (over a cell diagonal)
   float flatBlend = 28;       // metres over which the hills return
   float boundaryHeight = 60;  // metres of invisible wall around the world
 

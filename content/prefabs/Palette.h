@@ -22,6 +22,7 @@ using engine::Color;
 inline constexpr Color kAsphalt{0.20f, 0.20f, 0.22f, 1};
 inline constexpr Color kDirt{0.60f, 0.48f, 0.33f, 1};
 inline constexpr Color kDirtTrack{0.43f, 0.29f, 0.18f, 1};
+inline constexpr Color kDirtRut{0.33f, 0.22f, 0.14f, 1};
 inline constexpr Color kGrassLow{0.30f, 0.47f, 0.19f, 1};
 inline constexpr Color kGrassHigh{0.42f, 0.52f, 0.26f, 1};
 inline constexpr Color kGrassWorn{0.45f, 0.47f, 0.28f, 1};

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/demo/AnimationDemo.h"
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
@@ -13,6 +14,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);
+  registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("PhysicsDemo", buildPhysicsDemo);
 }
 

@@ -65,7 +65,7 @@ void buildRenderDemo(Scene& s) {
   RenderWorld::of(s).settings.fogDensity = 0.006f;
 
   auto ground = Material::make({0.42f, 0.55f, 0.32f, 1}, "Ground");
-  ground->setTexture(Texture::checker({1, 1, 1, 1}, {0.86f, 0.88f, 0.84f, 1}, 64, 8));
+  ground->setTexture(Texture::checker({1, 1, 1, 1}, {0.88f, 0.9f, 0.86f, 1}, 64, 2));
   auto road = Material::make({0.25f, 0.25f, 0.27f, 1}, "Road");
   auto concrete = Material::make({0.75f, 0.72f, 0.68f, 1}, "Concrete");
   auto brick = Material::make({0.62f, 0.30f, 0.22f, 1}, "Brick");

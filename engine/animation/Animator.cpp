@@ -109,12 +109,13 @@ void Animator::OnDisable() {
 }
 
 void Animator::refreshStateNames() {
-  states_.clear();
-  layerWeights_.clear();
+  states_.resize(play_.size());
+  layerWeights_.resize(play_.size());
   for (size_t i = 0; i < play_.size(); ++i) {
     int s = play_[i].current.state;
-    states_.push_back(s >= 0 ? controller_->layers[i].states[static_cast<size_t>(s)].name : std::string());
-    layerWeights_.push_back(play_[i].weight);
+    const std::string& n = s >= 0 ? controller_->layers[i].states[static_cast<size_t>(s)].name : kEmpty;
+    if (states_[i] != n) states_[i] = n;
+    layerWeights_[i] = play_[i].weight;
   }
 }
 
@@ -395,12 +396,12 @@ bool Animator::conditionsPass(const AnimatorTransition& t) const {
   return true;
 }
 
-bool Animator::exitTimePassed(int layer, const StatePlay& sp, const AnimatorTransition& t) const {
+bool Animator::exitTimePassed(int layer, const StatePlay& sp, const AnimatorTransition& t) {
   if (!t.hasExitTime) return true;
   const AnimatorState& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(sp.state)];
-  std::vector<ClipWeight> clips;
-  collectClips(st.motion, 1, clips);
-  const AnimationClip* c = dominant(clips);
+  scratchClips_.clear();
+  collectClips(st.motion, 1, scratchClips_);
+  const AnimationClip* c = dominant(scratchClips_);
   bool loops = c && c->loop;
   // A looping state passes an exit time below 1 once in every cycle.
   if (loops && t.exitTime < 1)
@@ -520,8 +521,10 @@ void Animator::writePose() {
       Transform* t = bones_[b].get();
       if (!t) continue;
       const Skeleton::Bone& bind = avatar_->bones[b];
-      t->setLocalRotation(normalized(bind.bindRotation * basePose_.rotation[b]));
-      if (b == ix(HumanBone::Hips)) t->setLocalPosition(bind.bindPosition + basePose_.hips);
+      // Positions too: a ragdoll or a blend may have moved bones off their bind offsets.
+      Vec3 position = b == ix(HumanBone::Hips) ? bind.bindPosition + basePose_.hips : bind.bindPosition;
+      t->setLocalPosition(position);
+      t->setLocalRotation(bind.bindRotation * basePose_.rotation[b]);
     }
 
   // Curves drive the float parameters of the same name.

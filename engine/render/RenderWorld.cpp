@@ -61,8 +61,12 @@ void RenderWorld::animate(float dt) {
   // Copy: a particle system may not unregister itself while simulating, but stay safe.
   std::vector<ParticleSystem*> systems = particles_;
   for (ParticleSystem* p : systems) p->simulate(dt);
+}
+
+void RenderWorld::present() {
+  // After drawing: a line lives through the first frame drawn at or after its end time.
   double now = scene_.runtime().clock().timeExact();
-  lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [now](const DebugLine& l) { return l.until < now; }),
+  lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [now](const DebugLine& l) { return l.until <= now; }),
                lines_.end());
 }
 

@@ -33,7 +33,7 @@ struct RenderSettings {
 struct DebugLine {
   Vec3 from{0}, to{0};
   Color color = Color::white();
-  double until = 0;  // game time it disappears after (drawn at least one frame)
+  double until = 0;  // game time after which it goes (it is drawn in at least one frame)
 };
 
 class RenderWorld : public FrameSystem {
@@ -63,8 +63,10 @@ class RenderWorld : public FrameSystem {
   void drawLine(Vec3 from, Vec3 to, Color color, float duration = 0);
   const std::vector<DebugLine>& lines() const { return lines_; }
 
-  // Simulates particles and retires debug lines.
+  // Simulates particles.
   void animate(float dt) override;
+  // Retires debug lines whose time is up, once they were drawn.
+  void present() override;
   Scene& scene() const { return scene_; }
 
  private:
@@ -75,7 +77,6 @@ class RenderWorld : public FrameSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<DebugLine> lines_;
   uint64_t staticRevision_ = 0;
-  int64_t linesFrame_ = -1;
 };
 
 // Debug lines in the active scene, for a frame or a duration in game seconds.

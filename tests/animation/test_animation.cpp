@@ -559,3 +559,14 @@ TEST(Animator, ReportsParametersStatesAndLayerWeights) {
   EXPECT_NE(j.find("\"go\": false"), std::string::npos) << j;
   EXPECT_NE(j.find("\"A\""), std::string::npos) << j;
 }
+
+TEST(Animator, EachEvaluationRestoresBonesMovedOffTheirBindOffsets) {
+  Runner r;
+  Rig rig;
+  r.build([&](Scene& s) { rig = makeRig(s, idleController(false)); });
+  Transform* forearm = rig.animator->getBoneTransform(HumanBone::LeftLowerArm);
+  Vec3 bind = forearm->localPosition();
+  forearm->setLocalPosition(bind + Vec3(0.05f, -0.1f, 0));  // as a ragdoll's joints might leave it
+  r.frames(1);
+  EXPECT_TRUE(approxEqual(forearm->localPosition(), bind));
+}

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -169,11 +170,61 @@ TEST_F(HubScene, SurfacesAnswerWithTheirTags) {
   }
 }
 
+TEST_F(HubScene, DroppedBodiesComeToRestOnEachSurface) {
+  // A half-metre box dropped from 3 m above each surface settles on it, not through it.
+  struct Drop {
+    const char* what;
+    Vec2 at;
+  };
+  const Drop drops[] = {{"ring road", {0, -280}}, {"parking lot", {-25, -165}}, {"dirt track", {-250, -100}},
+                        {"hillside", {150, -200}}, {"ramp park", {-70, -230}}};
+  std::vector<std::pair<const char*, SceneObject*>> boxes;
+  for (auto& d : drops) {
+    RaycastHit ground;
+    ASSERT_TRUE(groundAt(d.at.x, d.at.y, ground)) << d.what;
+    SceneObject& box = scene->createObject(std::string("Drop ") + d.what);
+    box.transform().setPosition(ground.point + Vec3(0, 3, 0));
+    box.addComponent<BoxCollider>().size = Vec3(0.5f);
+    box.addComponent<RigidBody>().mass = 5;
+    boxes.push_back({d.what, &box});
+  }
+  for (int i = 0; i < 180; ++i) rt.frame(1.0 / 60);
+  for (auto& [what, box] : boxes) {
+    Vec3 p = box->transform().position();
+    RaycastHit ground;
+    ASSERT_TRUE(groundAt(p.x, p.z + 0.4f, ground)) << what;
+    EXPECT_NEAR(p.y - ground.point.y, 0.25f, 0.08f) << what;
+    EXPECT_LT(length(box->getComponent<RigidBody>()->velocity()), 0.05f) << what;
+  }
+}
+
+TEST_F(HubScene, SlideSlopeIsTooSteepToStandOnAndStairsAreLowSteps) {
+  const HubLayout& L = hubLayout();
+  const RampSettings* slope = nullptr;
+  for (auto& r : L.ramps)
+    if (r.name == "SlideSlope") slope = &r;
+  ASSERT_NE(slope, nullptr);
+  // Mid-slope, seen from above: steeper than the 45 degrees a walker slides at.
+  Vec3 mid = slope->position + euler(0, slope->yawDegrees, 0) * Vec3(0, 0, slope->length * 0.5f);
+  RaycastHit hit;
+  ASSERT_TRUE(groundAt(mid.x, mid.z, hit));
+  EXPECT_EQ(hit.collider->object().name(), "SlideSlope");
+  EXPECT_GT(angle(hit.normal, Vec3(0, 1, 0)), 45);
+  // Each stair riser is below the 0.55 m a walker steps up.
+  const StairsSettings& st = L.stairs;
+  float previous = st.position.y;
+  for (int i = 0; i < st.steps; ++i) {
+    Vec3 tread = st.position + euler(0, st.yawDegrees, 0) * Vec3(0, 0, (static_cast<float>(i) + 0.5f) * st.tread);
+    ASSERT_TRUE(groundAt(tread.x, tread.z, hit));
+    EXPECT_EQ(hit.collider->object().name(), "Stairs");
+    EXPECT_GT(hit.point.y - previous, 0.1f);
+    EXPECT_LT(hit.point.y - previous, 0.55f);
+    previous = hit.point.y;
+  }
+}
+
 TEST_F(HubScene, BoundaryWallsStopWhatLeavesTheWorld) {
   const HubLayout& L = hubLayout();
-  struct Exit {
-    Vec3 dir;
-  };
   for (Vec3 dir : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(Vec3(0, 30, 0), dir, hit, 1000, layerMask({"Walls"}), QueryTriggers::Ignore));

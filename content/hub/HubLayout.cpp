@@ -216,13 +216,27 @@ HubLayout author() {
   L.portalFrame.position = Vec3(110, kPadTop, 255);
   L.portalFrame.yawDegrees = kSouth;
 
+  // Street lamps on the kerbs of Market Street and along Main Street, arms over the road.
+  auto lamps = [](std::string name, Vec3 start, float heading, int count, float arm) {
+    LampRow r;
+    r.name = std::move(name);
+    r.start = start;
+    r.yawDegrees = heading;
+    r.count = count;
+    r.armYawDegrees = arm;
+    return r;
+  };
+  L.lamps = {lamps("MarketLampsNorth", {15, kKerbTop, -114}, kEast, 8, kSouth),
+             lamps("MarketLampsSouth", {27.5f, kKerbTop, -126}, kEast, 8, kNorth),
+             lamps("MainLampsWest", {-6.2f, 0, -265}, kNorth, 18, kEast)};
+
   // Hazards: a floor far below the world catches anything that falls out of it; a striped pad in
   // the ramp park throws a walker into a ragdoll.
   L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {700, 10, 700}, false},
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
 
   // Debug camera jump points, keys 1 to 9.
-  L.viewpoints = {{"Spawn", {-36, 1.8f, -150}, kEast, 2},
+  L.viewpoints = {{"Spawn", {-33, 1.7f, -151}, 84, 2},
                   {"LongStraight", {-270, 3, -284}, kEast, 3},
                   {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
                   {"RampPark", {-140, 8, -215}, kEast, 12},

@@ -166,6 +166,7 @@ void buildHub(Scene& s) {
   }
 
   for (auto& z : L.zones) buildZone(s, z, m);
+  for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());
   buildTrees(s, scatterTrees(L, terrain), m);
 
   // The debug camera shows the world from the spawn until a game camera exists.

@@ -67,6 +67,26 @@ SceneObject& buildBoundaryWalls(Scene& s, float halfSize, float height, Transfor
   return root;
 }
 
+SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m, Transform* parent) {
+  SceneObject& root = makePiece(s, row.name, "Untagged", layer::kDefault, {}, parent);
+  StreetLampParts one = streetLampGeometry(row.lamp, palette::kMetal, Color::white());
+  Geometry poles, heads;
+  Vec2 along = yawDirection(row.yawDegrees);
+  for (int i = 0; i < row.count; ++i) {
+    Vec3 at = row.start + Vec3(along.x, 0, along.y) * (row.spacing * static_cast<float>(i));
+    Geometry p = one.pole, h = one.head;
+    p.transform(row.armYawDegrees, at);
+    h.transform(row.armYawDegrees, at);
+    poles.append(p);
+    heads.append(h);
+    addBox(root, at + Vec3(0, row.lamp.height * 0.5f, 0), Vec3(row.lamp.pole, row.lamp.height, row.lamp.pole));
+  }
+  addVisual(root, poles, m.painted);
+  SceneObject& glow = makePiece(s, row.name + "Heads", "Untagged", layer::kDefault, {}, &root.transform());
+  addVisual(glow, heads, m.lampGlow, false);
+  return root;
+}
+
 SceneObject& buildTrees(Scene& s, const std::vector<TreeSpot>& trees, const WorldMaterials& m, Transform* parent) {
   SceneObject& root = makePiece(s, "Trees", "Untagged", layer::kDefault, {}, parent);
   Geometry all;

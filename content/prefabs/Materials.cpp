@@ -64,6 +64,8 @@ WorldMaterials WorldMaterials::make() {
   m.painted = Material::make(Color::white(), "Painted");
   m.portalGlow = Material::make(Color{0.55f, 0.30f, 0.85f, 1}, "PortalGlow");
   m.portalGlow->setEmission(Color{0.45f, 0.20f, 0.80f, 1});
+  m.lampGlow = Material::make(Color{1, 0.95f, 0.80f, 1}, "LampGlow");
+  m.lampGlow->setEmission(Color{0.9f, 0.85f, 0.65f, 1});
   return m;
 }
 

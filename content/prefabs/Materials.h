@@ -17,6 +17,7 @@ struct WorldMaterials {
   std::shared_ptr<engine::Material> paint;     // road and bay markings: colour per vertex
   std::shared_ptr<engine::Material> painted;   // buildings, signs, trees: colour per vertex
   std::shared_ptr<engine::Material> portalGlow;
+  std::shared_ptr<engine::Material> lampGlow;
 
   static WorldMaterials make();
 };

@@ -51,6 +51,19 @@ SceneObject& buildZone(Scene& s, const ZoneVolume& z, const WorldMaterials& m, T
 // Invisible walls on the four sides of a square world.
 SceneObject& buildBoundaryWalls(Scene& s, float halfSize, float height, Transform* parent = nullptr);
 
+// Street lamps in a row: `count` lamps `spacing` metres apart from `start` along `yawDegrees`,
+// each arm reaching toward `armYawDegrees`.
+struct LampRow {
+  std::string name = "StreetLamps";
+  Vec3 start{0};
+  float yawDegrees = 0;
+  float spacing = 25;
+  int count = 8;
+  float armYawDegrees = 90;
+  StreetLampSettings lamp;
+};
+SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m, Transform* parent = nullptr);
+
 // Trees at the given spots, merged into one piece; each gets a trunk collider.
 struct TreeSpot {
   Vec3 position{0};

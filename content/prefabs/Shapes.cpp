@@ -243,6 +243,16 @@ Geometry portalFrameGeometry(const PortalFrameSettings& p, Color stone) {
   return g;
 }
 
+StreetLampParts streetLampGeometry(const StreetLampSettings& s, Color metal, Color glass) {
+  StreetLampParts parts;
+  constexpr float kArm = 0.1f;
+  constexpr Vec3 kHead{0.5f, 0.18f, 0.8f};
+  parts.pole.addBox(Vec3(0, s.height * 0.5f, 0), Vec3(s.pole, s.height, s.pole), metal);
+  parts.pole.addBox(Vec3(0, s.height, s.reach * 0.5f), Vec3(kArm, kArm, s.reach + s.pole), metal);
+  parts.head.addBox(Vec3(0, s.height - kHead.y * 0.5f - kArm * 0.5f, s.reach - kHead.z * 0.5f), kHead, glass);
+  return parts;
+}
+
 Geometry treeGeometry(float height, Color trunk, Color foliage) {
   Geometry g;
   constexpr int kSides = 7;

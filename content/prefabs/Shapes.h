@@ -128,6 +128,18 @@ struct PortalFrameSettings {
 };
 Geometry portalFrameGeometry(const PortalFrameSettings& p, Color stone);
 
+// A street lamp: a pole with an arm reaching over the road (+z) and a lamp head under its end.
+struct StreetLampSettings {
+  float height = 6.5f;     // metres to the arm
+  float reach = 1.6f;      // metres the arm reaches out
+  float pole = 0.16f;      // metres square
+};
+struct StreetLampParts {
+  Geometry pole;  // pole and arm
+  Geometry head;  // the glowing lamp
+};
+StreetLampParts streetLampGeometry(const StreetLampSettings& s, Color metal, Color glass);
+
 // A tree: trunk and two stacked crowns.
 Geometry treeGeometry(float height, Color trunk, Color foliage);
 

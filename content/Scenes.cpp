@@ -6,15 +6,11 @@
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
 #include "content/motorbike/MotoTrack.h"
-#include "content/motorbike/Motorbike.h"
 
 namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
-  registry.add("Hub", [](engine::Scene& s) {
-    buildHub(s);
-    placeMotorbikes(s);
-  });
+  registry.add("Hub", buildHub);
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/hub/HubScene.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -20,14 +20,20 @@ namespace {
 
 struct Hub : ::testing::Test {
   Runtime rt{RuntimeOptions::quiet()};
-  void SetUp() override { content::registerScenes(rt.scenes()); }
+  // The Hub as the game builds it, with the motorbikes placed the way the Hub's build will place them.
+  void loadHub() {
+    rt.loadSceneNow("Hub", [](Scene& s) {
+      content::buildHub(s);
+      content::placeMotorbikes(s);
+    });
+  }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) rt.frame(0.02);
   }
 };
 
 TEST_F(Hub, FiveBikesParkOnTheirSpotsAndSwitchOffAfterSettling) {
-  rt.loadSceneNow("Hub");
+  loadHub();
   seconds(3);
   for (int i = 1; i <= 5; ++i) {
     std::string n = std::to_string(i);
@@ -49,7 +55,7 @@ TEST_F(Hub, FiveBikesParkOnTheirSpotsAndSwitchOffAfterSettling) {
 
 TEST_F(Hub, RidingMoto3DownTheLongStraightForEightSeconds) {
   content::addRideOption(rt, "Moto3");
-  rt.loadSceneNow("Hub");
+  loadHub();
   rt.input().setScriptAxis("Vertical", 1);
   seconds(8);
   SceneObject* moto = rt.scene().find("Moto3");
@@ -67,7 +73,7 @@ TEST_F(Hub, RidingMoto3DownTheLongStraightForEightSeconds) {
 
 TEST_F(Hub, RidingAnUnknownBikeSaysSo) {
   content::addRideOption(rt, "Moto9");
-  rt.loadSceneNow("Hub");
+  loadHub();
   rt.frame(0.02);
   EXPECT_EQ(rt.log().count("--ride: no motorbike named \"Moto9\" in scene \"Hub\""), 1u);
 }

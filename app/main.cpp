@@ -6,6 +6,7 @@
 
 #include "content/Scenes.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Desktop.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
   }
   engine::AppHooks hooks;
   hooks.setup = [](engine::Runtime& rt, const engine::AppOptions&) { content::registerScenes(rt.scenes()); };
+  hooks.startPlatform = engine::startDesktop;
   return engine::runApp(parsed.options, hooks);
 }

@@ -114,6 +114,9 @@ void AnimationClip::finish() {
   sortKeys(rootYaw);
   for (auto& c : curves) sortKeys(c.keys);
   std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  trackOf_.fill(-1);
+  for (size_t i = 0; i < rotations.size(); ++i)
+    trackOf_[static_cast<size_t>(boneIndex(rotations[i].bone))] = static_cast<int>(i);
   if (loop) {
     for (auto& tr : rotations) closeLoop(tr.keys, length);
     closeLoop(hipsOffset, length);
@@ -130,6 +133,9 @@ float AnimationClip::clipTime(float t) const {
 }
 
 const RotationTrack* AnimationClip::track(HumanBone bone) const {
+  int i = trackOf_[static_cast<size_t>(boneIndex(bone))];
+  if (i >= 0) return &rotations[static_cast<size_t>(i)];
+  if (i == -1) return nullptr;
   for (auto& tr : rotations)
     if (tr.bone == bone) return &tr;
   return nullptr;

@@ -74,6 +74,14 @@ class AnimationClip {
   // Root displacement and yaw change between two unwrapped times (t1 >= t0), in clip space.
   void rootDelta(float t0, float t1, Vec3& position, float& yawDegrees) const;
   bool hasRootMotion() const { return !rootPosition.empty() || !rootYaw.empty(); }
+
+ private:
+  // Track of each bone, filled by finish(); -1 for bones the clip leaves at the bind pose.
+  std::array<int, kHumanBoneCount> trackOf_ = [] {
+    std::array<int, kHumanBoneCount> a{};
+    a.fill(-2);  // not indexed yet
+    return a;
+  }();
 };
 
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float t);

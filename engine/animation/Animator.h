@@ -167,7 +167,7 @@ class Animator : public Behaviour {
   const AnimationClip* dominant(const std::vector<ClipWeight>& clips) const;
   void advance(int layer, StatePlay& sp, float dt);
   bool conditionsPass(const AnimatorTransition& t) const;
-  bool exitTimePassed(int layer, const StatePlay& sp, const AnimatorTransition& t) const;
+  bool exitTimePassed(int layer, const StatePlay& sp, const AnimatorTransition& t);
   void startTransition(int layer, const AnimatorTransition& t);
   void updateLayer(int layer, float dt);
   void samplePose(int layer, const StatePlay& sp, float weight, Pose& out);
@@ -185,8 +185,8 @@ class Animator : public Behaviour {
   std::array<Handle<Transform>, kHumanBoneCount> bones_;
   ParameterValues parameters_;
   std::vector<LayerPlay> play_;
-  std::vector<std::string> states_;       // current state per layer, for reports
-  std::vector<float> layerWeights_;       // for reports
+  std::vector<std::string> states_;  // current state per layer, for reports
+  std::vector<float> layerWeights_;  // for reports
   std::vector<PendingEvent> pendingEvents_;
   std::vector<ClipWeight> scratchClips_;
   Pose basePose_, layerPose_, fadePose_;

@@ -1,6 +1,6 @@
 #pragma once
 // The ears of the scene, put on the rendering camera's object. The first enabled listener hears;
-// with none, the world is heard from the origin looking along +z.
+// with none, the AudioSystem's fallback pose (or the origin, looking along +z).
 
 #include "engine/core/Component.h"
 

@@ -122,7 +122,8 @@ void AudioSource::advance(double seconds) {
   }
   if (state_.active && !state_.paused) {
     state_.position += step;
-    if (loop) state_.position = wrapped(state_.position, *state_.playingClip);
+    if (loop)
+      state_.position = wrapped(state_.position, *state_.playingClip);
     else if (finished(state_.position, *state_.playingClip)) {
       state_.active = false;
       state_.playingClip.reset();

@@ -23,14 +23,14 @@ namespace engine {
 class AudioSource : public Behaviour {
  public:
   std::shared_ptr<AudioClip> clip;
-  float volume = 1;          // gain in [0, 1]
-  float pitch = 1;           // playback rate, >= 0: 2 is an octave up and half the duration
-  bool loop = false;         // the clip starts over at its end instead of stopping
-  bool mute = false;         // silent, but the clock keeps running
-  bool playOnAwake = true;   // play the clip whenever the source becomes enabled
-  float spatialBlend = 1;    // 0 heard flat (2D), 1 placed and attenuated in 3D
-  float minDistance = 1;     // metres: full volume within, then falling as minDistance / distance
-  float maxDistance = 500;   // metres: no further attenuation beyond
+  float volume = 1;         // gain in [0, 1]
+  float pitch = 1;          // playback rate, >= 0: 2 is an octave up and half the duration
+  bool loop = false;        // the clip starts over at its end instead of stopping
+  bool mute = false;        // silent, but the clock keeps running
+  bool playOnAwake = true;  // play the clip whenever the source becomes enabled
+  float spatialBlend = 1;   // 0 heard flat (2D), 1 placed and attenuated in 3D
+  float minDistance = 1;    // metres: full volume within, then falling as minDistance / distance
+  float maxDistance = 500;  // metres: no further attenuation beyond
 
   AudioSource() = default;
   AudioSource(const AudioSource& o);

@@ -30,11 +30,18 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::render() {
   AudioScene* audio = runtime_.scene().findSystem<AudioScene>();
+  if (backend_ && kind_ == AudioBackendKind::Device && !backend_->connected()) {
+    runtime_.log().write(LogLevel::Warning, kDeviceLostWarning);
+    backend_.reset();
+    kind_ = AudioBackendKind::Null;
+  }
   if (backend_) {
     ListenerPose ears;
     if (audio && audio->listener()) {
       Transform& t = audio->listener()->transform();
       ears = {t.position(), t.rotation()};
+    } else if (fallbackListener) {
+      if (std::optional<ListenerPose> pose = fallbackListener()) ears = *pose;
     }
     float master = std::clamp(volume, 0.0f, 1.0f);
     voices_.clear();

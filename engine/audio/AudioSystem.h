@@ -4,11 +4,14 @@
 // and then runs the sources' clocks. Without a mixer (the null backend) the same state is kept
 // and nothing is heard.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/Spatial.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -23,15 +26,16 @@ enum class AudioBackendKind {
 
 struct AudioOptions {
   AudioBackendKind kind = AudioBackendKind::Null;
-  std::string deviceName;       // Device: empty opens the default device
+  std::string deviceName;  // Device: empty opens the default device
   int loopbackSampleRate = 44100;
 };
 
 class AudioSystem : public FrameSystem {
  public:
   static constexpr const char* kNoDeviceWarning = "No sound device; playing silently";
+  static constexpr const char* kDeviceLostWarning = "Sound device lost; playing silently";
 
-  // A device that cannot be opened falls back to Null with one warning.
+  // A device that cannot be opened, or is lost later, falls back to Null with one warning.
   AudioSystem(Runtime& runtime, AudioOptions options = {});
   ~AudioSystem() override;
 
@@ -40,6 +44,9 @@ class AudioSystem : public FrameSystem {
   const std::string& deviceName() const { return deviceName_; }
 
   float volume = 1;  // master gain in [0, 1]
+  // Where the scene is heard from when it has no enabled AudioListener (the app can hand in the
+  // rendering camera's pose); without one, from the origin looking along +z.
+  std::function<std::optional<ListenerPose>()> fallbackListener;
 
   void render() override;
 

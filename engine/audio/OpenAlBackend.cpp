@@ -171,8 +171,15 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int sampleRate, std::
     return nullptr;
   }
   // Plain stereo panning (no head-related filtering) keeps left and right easy to compare.
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          ALC_HRTF_SOFT,
+                          ALC_FALSE,
+                          0};
   impl->context = alcCreateContext(impl->device, attrs);
   if (!impl->context) {
     if (error) *error = "OpenAL loopback context refused";
@@ -247,6 +254,13 @@ void OpenAlBackend::render(double seconds) {
 }
 
 std::vector<float> OpenAlBackend::takeRendered() { return std::exchange(impl_->rendered, {}); }
+
+bool OpenAlBackend::connected() const {
+  if (impl_->loopback || !alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect")) return true;
+  ALCint on = ALC_TRUE;
+  alcGetIntegerv(impl_->device, ALC_CONNECTED, 1, &on);
+  return on != ALC_FALSE;
+}
 
 bool OpenAlBackend::loopback() const { return impl_->loopback; }
 int OpenAlBackend::sampleRate() const { return impl_->sampleRate; }

@@ -40,6 +40,8 @@ class OpenAlBackend {
   // Loopback only: interleaved stereo samples mixed since the last call.
   std::vector<float> takeRendered();
 
+  // False once a real device was unplugged or failed.
+  bool connected() const;
   bool loopback() const;
   int sampleRate() const;
   std::string deviceName() const;

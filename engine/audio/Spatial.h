@@ -12,8 +12,8 @@ struct ListenerPose {
 };
 
 struct Spatialized {
-  float gain = 1;          // distance attenuation in [0, 1]
-  Vec3 direction{0, 0, 1}; // unit vector in the listener's frame: x right, y up, z forward
+  float gain = 1;           // distance attenuation in [0, 1]
+  Vec3 direction{0, 0, 1};  // unit vector in the listener's frame: x right, y up, z forward
 };
 
 // Inverse-distance attenuation: 1 within minDistance, minDistance / distance up to maxDistance,

@@ -71,6 +71,9 @@ InputSettings InputSettings::defaults() {
   e.push_back(keys("Crouch", joystickKey(12), joystickKey(11)));
   e.push_back(button("Fire1", Key::Mouse0, joystickKey(10)));
   e.push_back(button("Fire2", Key::Mouse1, joystickKey(9)));
+  // The triggers press virtual buttons 15 (left) and 16 (right) past half travel.
+  e.push_back(button("Fire1", joystickKey(16)));
+  e.push_back(button("Fire2", joystickKey(15)));
   e.push_back(button("Jump", Key::Space, joystickKey(0)));
   e.push_back(button("Run", Key::LeftShift, joystickKey(7)));
   e.push_back(button("Roll", Key::LeftControl, joystickKey(1)));

@@ -62,6 +62,10 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
     return 2;
   }
 
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr, "dastrova: --screenshot needs a window (SDL_VIDEODRIVER=offscreen draws one without a display)\n");
+    return 2;
+  }
   if (!o.headless) {
     if (!hooks.startPlatform) {
       std::fprintf(stderr, "dastrova: this build has no window support; run with --headless\n");

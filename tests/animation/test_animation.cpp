@@ -5,8 +5,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/IK.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Report.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -118,9 +118,9 @@ TEST(TwoBoneIK, ReachesReachableTargetsAndStraightensTowardUnreachableOnes) {
     bool reachable;
   };
   const Case cases[] = {
-      {{0, -0.6f, 0.3f}, true}, {{0.3f, -0.3f, 0.2f}, true}, {{0, -0.89f, 0}, true},  // almost straight
-      {{0, -0.1f, 0.05f}, true},                                                        // folded up tight
-      {{0, -3, 1}, false},      {{5, 0, 0}, false},          {{0, 0.9f, 0}, false},     // straight up through the root
+      {{0, -0.6f, 0.3f}, true},  {{0.3f, -0.3f, 0.2f}, true}, {{0, -0.89f, 0}, true},  // almost straight
+      {{0, -0.1f, 0.05f}, true},                                                       // folded up tight
+      {{0, -3, 1}, false},       {{5, 0, 0}, false},          {{0, 0.9f, 0}, false},   // straight up through the root
   };
   for (const Case& c : cases) {
     upper->setLocalRotation(identityQuat());
@@ -260,10 +260,10 @@ TEST(AnimationEvents, FireOncePerPassAcrossLoopsAndLargeSteps) {
   };
   const Case cases[] = {
       // A looping clip's start and end meet at the seam: both fire there, once each per pass.
-      {true, kFrame, 190, 4, 3, 3},  // 3.17 s of a 1 s loop at 60 Hz
-      {true, 2.5f, 1, 3, 3, 2},      // one big step over 2.5 loops
-      {true, 0.25f, 12, 4, 3, 3},    // steps landing exactly on event times
-      {false, kFrame, 180, 1, 1, 1}, // a one-shot clip fires each event once and then holds
+      {true, kFrame, 190, 4, 3, 3},   // 3.17 s of a 1 s loop at 60 Hz
+      {true, 2.5f, 1, 3, 3, 2},       // one big step over 2.5 loops
+      {true, 0.25f, 12, 4, 3, 3},     // steps landing exactly on event times
+      {false, kFrame, 180, 1, 1, 1},  // a one-shot clip fires each event once and then holds
       {false, 5.0f, 1, 1, 1, 1},
   };
   for (const Case& c : cases) {
@@ -365,8 +365,9 @@ TEST(AnimatorStateMachine, BlendTreesWeighTheirChildren) {
   c->addFloat("y");
   auto& base = c->layer("Base");
   Motion line = Motion::blend1D("v");
-  line.add(poseClip("a", HumanBone::Spine, 0), 0).add(poseClip("b", HumanBone::Spine, 40), 1).add(
-      poseClip("c", HumanBone::Spine, 80), 2);
+  line.add(poseClip("a", HumanBone::Spine, 0), 0)
+      .add(poseClip("b", HumanBone::Spine, 40), 1)
+      .add(poseClip("c", HumanBone::Spine, 80), 2);
   base.state("Line", line);
   Motion plane = Motion::blend2D("x", "y");
   plane.add(poseClip("o", HumanBone::Spine, 0), Vec2(0, 0))
@@ -558,4 +559,15 @@ TEST(Animator, ReportsParametersStatesAndLayerWeights) {
   EXPECT_NE(j.find("\"x\": 2.5"), std::string::npos) << j;
   EXPECT_NE(j.find("\"go\": false"), std::string::npos) << j;
   EXPECT_NE(j.find("\"A\""), std::string::npos) << j;
+}
+
+TEST(Animator, EachEvaluationRestoresBonesMovedOffTheirBindOffsets) {
+  Runner r;
+  Rig rig;
+  r.build([&](Scene& s) { rig = makeRig(s, idleController(false)); });
+  Transform* forearm = rig.animator->getBoneTransform(HumanBone::LeftLowerArm);
+  Vec3 bind = forearm->localPosition();
+  forearm->setLocalPosition(bind + Vec3(0.05f, -0.1f, 0));  // as a ragdoll's joints might leave it
+  r.frames(1);
+  EXPECT_TRUE(approxEqual(forearm->localPosition(), bind));
 }

@@ -60,10 +60,28 @@ TEST_P(LoopbackSide, SourceIsLouderOnItsSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, LoopbackSide,
-                         ::testing::Values(SideCase{"Right", Vec3(3, 0, 0), 0, 1}, SideCase{"Left", Vec3(-3, 0, 0), 0, 0},
+                         ::testing::Values(SideCase{"Right", Vec3(3, 0, 0), 0, 1},
+                                           SideCase{"Left", Vec3(-3, 0, 0), 0, 0},
                                            // Turned around, the world's right is on the listener's left.
                                            SideCase{"RightOfATurnedListener", Vec3(3, 0, 0), 180, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioLoopback, WithoutAListenerTheFallbackPoseHears) {
+  Runtime rt;
+  AudioSystem& sys = loopback(rt);
+  // Ears 10 m along +x, turned to face -x: a source at the origin is ahead, one at z = +10 is on
+  // their right.
+  sys.fallbackListener = [] { return std::optional<ListenerPose>({Vec3(10, 0, 0), angleAxis(-90, axis::up)}); };
+  rt.loadSceneNow("t", [](Scene& s) {
+    auto& src = s.createObject("Speaker").addComponent<AudioSource>();
+    src.transform().setPosition(Vec3(10, 0, 10));
+    src.clip = tone(1.0f);
+    src.loop = true;
+  });
+  for (int i = 0; i < 10; ++i) rt.frame(kFrame);
+  std::vector<float> out = sys.takeRendered();
+  EXPECT_GT(rms(out, 1, 2000, out.size() / 2), 3 * rms(out, 0, 2000, out.size() / 2));
+}
 
 TEST(AudioLoopback, HalfSecondClipIsHeardForHalfASecondAndThenStops) {
   Runtime rt;
@@ -79,7 +97,7 @@ TEST(AudioLoopback, HalfSecondClipIsHeardForHalfASecondAndThenStops) {
   EXPECT_EQ(stoppedAt, 30);
   std::vector<float> out = sys.takeRendered();
   const size_t half = 22050;
-  EXPECT_GT(rms(out, 0, 0, half - 500), 0.2);      // the tone (amplitude 0.5) from its first frame
+  EXPECT_GT(rms(out, 0, 0, half - 500), 0.2);       // the tone (amplitude 0.5) from its first frame
   EXPECT_LT(rms(out, 0, half + 500, 44100), 1e-4);  // silence after its length
   EXPECT_EQ(sys.voiceCount(), 0);
 }
@@ -101,6 +119,41 @@ TEST(AudioLoopback, PitchTwoPlaysAnOctaveUpInHalfTheTime) {
   EXPECT_NEAR(crossings, 176, 3);
   EXPECT_GT(rms(out, 0, 0, 11025 - 500), 0.2);
   EXPECT_LT(rms(out, 0, 11025 + 500, 22050), 1e-4);
+}
+
+// Rising zero crossings of the left channel in one frame's block, as a frequency.
+double blockHz(const std::vector<float>& stereo) {
+  int crossings = 0;
+  for (size_t f = 1; f < stereo.size() / 2; ++f)
+    if (stereo[(f - 1) * 2] < 0 && stereo[f * 2] >= 0) ++crossings;
+  return crossings / (static_cast<double>(stereo.size() / 2) / 44100.0);
+}
+
+TEST(AudioLoopback, PitchVolumeAndPauseReachTheMixerTheSameFrame) {
+  Runtime rt;
+  AudioSystem& sys = loopback(rt);
+  AudioSource& src = listenerAndSpeaker(rt, tone(1.0f, 600), Vec3(0, 0, 1));
+  src.spatialBlend = 0;
+  // Several frames per measurement keep the crossing count accurate.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) rt.frame(kFrame);
+    return sys.takeRendered();
+  };
+  frames(2);
+  std::vector<float> full = frames(6);
+  EXPECT_NEAR(blockHz(full), 600, 15);
+  src.pitch = 1.5f;
+  EXPECT_NEAR(blockHz(frames(6)), 900, 15);
+  src.pause();
+  EXPECT_LT(rms(frames(1), 0, 0, 735), 1e-6);
+  src.unPause();
+  src.volume = 0.5f;
+  // The mixer glides to a new gain within a frame.
+  frames(1);
+  EXPECT_NEAR(rms(frames(3), 0, 0, 3 * 735) / rms(full, 0, 0, 6 * 735), 0.5, 0.02);
+  src.volume = 0;
+  frames(1);
+  EXPECT_LT(rms(frames(1), 0, 0, 735), 1e-6);
 }
 
 TEST(AudioLoopback, DistanceVolumeAndMuteSetTheLevel) {

@@ -192,6 +192,9 @@ TEST(AudioSource, ReportShowsClipNameAndState) {
   for (int i = 0; i < 30; ++i) rt.frame(kFrame);
   json = snapshotJson(rt, {"Speaker"});
   EXPECT_NE(json.find("\"isPlaying\": false"), std::string::npos) << json;
+  src.clip = nullptr;
+  json = snapshotJson(rt, {"Speaker"});
+  EXPECT_NE(json.find("\"clip\": null"), std::string::npos) << json;
 }
 
 TEST(AudioSource, CopiedSourceKeepsSettingsAndStartsAfresh) {

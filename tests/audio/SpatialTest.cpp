@@ -29,15 +29,15 @@ TEST_P(Spatialize, GainAndDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, Spatialize,
-    ::testing::Values(SpatialCase{"RightAtFourMetres", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 1, 0.25f, Vec3(1, 0, 0)},
-                      SpatialCase{"WithinMinDistance", Quat(1, 0, 0, 0), Vec3(0, 0, 0.5f), 1, 1, Vec3(0, 0, 1)},
-                      SpatialCase{"BeyondMaxDistance", Quat(1, 0, 0, 0), Vec3(0, 0, -200), 1, 1.0f / 50, Vec3(0, 0, -1)},
-                      // A listener turned 180 degrees about y hears world +x on its left.
-                      SpatialCase{"TurnedListener", angleAxis(180, axis::up), Vec3(2, 0, 0), 1, 0.5f, Vec3(-1, 0, 0)},
-                      SpatialCase{"Flat2D", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 0, 1, Vec3(0, 0, 1)},
-                      SpatialCase{"HalfBlend", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 0.5f, 0.625f,
-                                  Vec3(0.70710678f, 0, 0.70710678f)},
-                      SpatialCase{"AtTheListener", Quat(1, 0, 0, 0), Vec3(0), 1, 1, Vec3(0, 0, 1)}),
+    ::testing::Values(
+        SpatialCase{"RightAtFourMetres", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 1, 0.25f, Vec3(1, 0, 0)},
+        SpatialCase{"WithinMinDistance", Quat(1, 0, 0, 0), Vec3(0, 0, 0.5f), 1, 1, Vec3(0, 0, 1)},
+        SpatialCase{"BeyondMaxDistance", Quat(1, 0, 0, 0), Vec3(0, 0, -200), 1, 1.0f / 50, Vec3(0, 0, -1)},
+        // A listener turned 180 degrees about y hears world +x on its left.
+        SpatialCase{"TurnedListener", angleAxis(180, axis::up), Vec3(2, 0, 0), 1, 0.5f, Vec3(-1, 0, 0)},
+        SpatialCase{"Flat2D", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 0, 1, Vec3(0, 0, 1)},
+        SpatialCase{"HalfBlend", Quat(1, 0, 0, 0), Vec3(4, 0, 0), 0.5f, 0.625f, Vec3(0.70710678f, 0, 0.70710678f)},
+        SpatialCase{"AtTheListener", Quat(1, 0, 0, 0), Vec3(0), 1, 1, Vec3(0, 0, 1)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -1,0 +1,220 @@
+#include <epoxy/gl.h>
+
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kGlMajor = 3, kGlMinor = 3;      // desktop target
+constexpr int kGlesMajor = 3, kGlesMinor = 0;  // mobile target
+constexpr int kDefaultRefresh = 60;            // Hz, when the display does not say
+
+double nowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string timestampName() {
+  std::time_t t = std::time(nullptr);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "dastrova-%Y%m%d-%H%M%S.png", std::localtime(&t));
+  return buf;
+}
+
+}  // namespace
+
+Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
+
+std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, std::string& error) {
+  WindowOptions o = options;
+  if (const char* g = std::getenv("DASTROVA_GLES"); g && std::string(g) == "1") o.gles = true;
+  // Mesa offers newer contexts than asked; pin it to the versions we target.
+  setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+  setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+
+  const char* noDisplay = "no display to open a window on; run with --headless, or under xvfb-run";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool askedDriver = asked && *asked;
+  if (!askedDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = noDisplay;
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() +
+            "); run with --headless, or under xvfb-run, or with SDL_VIDEODRIVER=offscreen";
+    return nullptr;
+  }
+  // SDL falls back to its display-less drivers on its own; a player without a display wants to
+  // hear so, and only an explicit SDL_VIDEODRIVER choice (tests) renders off screen.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && (!askedDriver || std::string(asked).find(driver) == std::string::npos)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = noDisplay;
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window(rt, o));
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, o.gles ? kGlesMajor : kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? kGlesMinor : kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  // No high-DPI drawable: mouse, touch and screen sizes then share one pixel unit.
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!w->window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless, or under xvfb-run";
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (" +
+            SDL_GetError() + "); the game needs OpenGL 3.3 or OpenGL ES 3.0 (DASTROVA_GLES=1)";
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  int version = epoxy_gl_version();
+  bool gles = !epoxy_is_desktop_gl();
+  int needed = gles ? kGlesMajor * 10 + kGlesMinor : kGlMajor * 10 + kGlMinor;
+  const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  w->glDescription_ = std::string(glVersion ? glVersion : "?") + " on " + (glRenderer ? glRenderer : "?");
+  if (version < needed) {
+    error = std::string(gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, but the driver offers only " +
+            w->glDescription_;
+    return nullptr;
+  }
+
+  w->renderer_ = std::make_unique<GlRenderer>(rt);
+  std::string why;
+  if (!w->renderer_->init(why)) {
+    error = "the renderer cannot start on " + w->glDescription_ + ": " + why;
+    return nullptr;
+  }
+
+  DisplayState& d = DisplayState::of(rt);
+  d.windowed = true;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    d.nativeWidth = mode.w;
+    d.nativeHeight = mode.h;
+  }
+  w->applyDisplay();
+  return w;
+}
+
+Window::~Window() {
+  renderer_.reset();  // GL objects go while the context is still current
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::applyDisplay() {
+  DisplayState& d = DisplayState::of(rt_);
+  if (d.resolutionRequested) {
+    d.resolutionRequested = false;
+    if (d.requestedFullScreen) {
+      // A real mode of that size when the display has one; else the desktop at its own size.
+      SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, d.requestedWidth, d.requestedHeight, 0, nullptr}, got;
+      bool moded = SDL_GetClosestDisplayMode(0, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
+                   SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+      if (!moded) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, d.requestedWidth, d.requestedHeight);
+    }
+    d.fullScreen = d.requestedFullScreen;
+  }
+  if (d.vSyncCount != appliedVSync_) {
+    // Late swap tearing (-1) where offered, else plain vertical sync.
+    if (d.vSyncCount > 0 && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (d.vSyncCount == 0) SDL_GL_SetSwapInterval(0);
+    appliedVSync_ = d.vSyncCount;
+  }
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  rt_.input().setScreenSize(Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+  renderer_->setFramebufferSize(width_, height_);
+  renderer_->setAntiAliasing(d.antiAliasing);
+}
+
+void Window::pollDevices() { applyDisplay(); }
+
+void Window::render() {
+  SDL_GL_MakeCurrent(window_, context_);
+  renderer_->render();
+}
+
+bool Window::writeScreenshot(const std::string& path, std::string& error) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return writePng(path, readFramebuffer(width_, height_), error);
+}
+
+void Window::present() {
+  InputState& in = rt_.input();
+  DisplayState& d = DisplayState::of(rt_);
+  if (in.getKeyDown(Key::F11) || (in.getKeyDown(Key::Return) && (in.getKey(Key::LeftAlt) || in.getKey(Key::RightAlt)))) {
+    d.fullScreen = !d.fullScreen;
+    SDL_SetWindowFullscreen(window_, d.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  std::string error;
+  if (in.getKeyDown(Key::F12)) {
+    std::string name = timestampName();
+    if (writeScreenshot(name, error)) Log::info("Screenshot saved to " + name);
+    else Log::error("Screenshot failed: " + error);
+  }
+  bool finalShot = options_.screenshotFrame >= 0 ? presented_ + 1 == options_.screenshotFrame : rt_.quitRequested();
+  if (!options_.screenshotPath.empty() && finalShot) {
+    if (writeScreenshot(options_.screenshotPath, error)) Log::info("Screenshot saved to " + options_.screenshotPath);
+    else Log::error("Screenshot failed: " + error);
+  }
+  SDL_GL_SwapWindow(window_);
+  ++presented_;
+  limitFrameRate();
+}
+
+void Window::limitFrameRate() {
+  DisplayState& d = DisplayState::of(rt_);
+  double period = 0;
+  if (d.vSyncCount > 0) {
+    // The swap waits for the display where vertical sync works; this keeps the pace where it does not.
+    SDL_DisplayMode mode;
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh;
+    period = d.vSyncCount / static_cast<double>(hz);
+  } else if (d.targetFrameRate > 0) {
+    period = 1.0 / d.targetFrameRate;
+  }
+  double now = nowSeconds();
+  if (period <= 0) {
+    nextFrameAt_ = now;
+    return;
+  }
+  if (nextFrameAt_ > now) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    now = nowSeconds();
+  }
+  // A late frame starts the pace afresh rather than rushing to catch up.
+  nextFrameAt_ = std::max(nextFrameAt_ + period, now);
+  if (nextFrameAt_ - now > period) nextFrameAt_ = now + period;
+}
+
+}  // namespace engine

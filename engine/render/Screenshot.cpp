@@ -1,0 +1,43 @@
+#include <epoxy/gl.h>
+
+#include "engine/render/Screenshot.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+Image readFramebuffer(int width, int height) {
+  Image img;
+  img.width = width;
+  img.height = height;
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  img.rgba.resize(bottomUp.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+  // The frame is opaque whatever alpha the blending left behind.
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+bool writePng(const std::string& path, const Image& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0) {
+    error = "no picture to write to " + path;
+    return false;
+  }
+  errno = 0;
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

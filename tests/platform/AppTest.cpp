@@ -1,0 +1,70 @@
+// The executable's windowed paths: the clear error without a display, screenshots after N
+// frames off screen, and the headless refusal to take one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result run(const std::string& env, const std::string& args) {
+  std::string dir = ::testing::TempDir() + "/app-data";
+  std::string cmd = "env " + env + " " + DASTROVA_EXE + " --data-dir " + dir + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) r.output += buf;
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(App, NoDisplayIsAOneLineErrorSuggestingHeadless) {
+  Result r = run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--scene RenderDemo --frames 1");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST(App, ScreenshotAfterFramesOffScreen) {
+  std::string png = ::testing::TempDir() + "/shot.png";
+  std::filesystem::remove(png);
+  Result r = run("SDL_VIDEODRIVER=offscreen", "--scene RenderDemo --frames 3 --screenshot " + png);
+  ASSERT_EQ(r.code, 0) << r.output;
+  engine::Runtime rt;
+  auto t = engine::Texture::load(png);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, 1280);
+  EXPECT_EQ(t->height, 720);
+  // A real picture: sky at the top is bluish and differs from the ground at the bottom.
+  const uint8_t* top = &t->pixels[(10 * 1280 + 640) * 4];
+  const uint8_t* bottom = &t->pixels[(700 * 1280 + 640) * 4];
+  EXPECT_GT(top[2], top[0]);
+  EXPECT_NE(top[2], bottom[2]);
+}
+
+TEST(App, TooOldGlIsAClearError) {
+  Result r = run("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "--scene RenderDemo --frames 1");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("needs OpenGL 3.3"), std::string::npos) << r.output;
+}
+
+TEST(App, HeadlessRefusesScreenshots) {
+  Result r = run("", "--headless --frames 1 --screenshot x.png");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("--screenshot needs a window"), std::string::npos) << r.output;
+}

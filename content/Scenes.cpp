@@ -3,6 +3,7 @@
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "content/demo/AnimationDemo.h"
+#include "content/demo/PhysicsDemo.h"
 #include "engine/core/SceneObject.h"
 
 namespace content {
@@ -14,6 +15,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);
   registry.add("AnimationDemo", buildAnimationDemo);
+  registry.add("PhysicsDemo", buildPhysicsDemo);
 }
 
 }  // namespace content

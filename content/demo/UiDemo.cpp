@@ -96,7 +96,8 @@ void buildUiDemo(Scene& scene) {
 
   // A gauge: the needle is turned by its world rotation.
   Image& dial = addImage(p, "Dial", {{0, 0}, {750, 480}, {220, 220}}, Color(0.2f, 0.22f, 0.28f, 1));
-  Image& needle = addImage(dial.transform(), "Needle", {{0.5f, 0.5f}, {0, 0}, {100, 10}, {0, 0.5f}}, Color(1, 0.3f, 0.2f, 1));
+  Image& needle =
+      addImage(dial.transform(), "Needle", {{0.5f, 0.5f}, {0, 0}, {100, 10}, {0, 0.5f}}, Color(1, 0.3f, 0.2f, 1));
 
   logic.status = &status;
   logic.heightText = &height;

@@ -76,7 +76,8 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // No high-DPI drawable: mouse, touch and screen sizes then share one pixel unit.
+  Uint32 flags = SDL_WINDOW_OPENGL;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -87,7 +88,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (" +
-            SDL_GetError() + ")";
+            SDL_GetError() + "); the game needs OpenGL 3.3 or OpenGL ES 3.0 (DASTROVA_GLES=1)";
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);

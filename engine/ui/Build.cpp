@@ -88,7 +88,8 @@ ColorPicker& addColorPicker(Transform& parent, std::string name, const Place& pl
   SceneObject& o = placed(parent, std::move(name), place);
   ColorPicker& picker = o.addComponent<ColorPicker>();
   float swatch = place.size.y * 0.18f;
-  Image& result = addImage(o.transform(), "Result", {{0, 0}, {0, -swatch * 0.3f}, {place.size.x, swatch}, {0, 1}}, initial);
+  Image& result =
+      addImage(o.transform(), "Result", {{0, 0}, {0, -swatch * 0.3f}, {place.size.x, swatch}, {0, 1}}, initial);
   result.raycastTarget = false;
   picker.result = &result;
   picker.setup(initial);

@@ -21,7 +21,10 @@ struct Hsv {
 Hsv rgbToHsv(Color c);
 Color hsvToRgb(Hsv hsv, float alpha = 1);
 
-class ColorPicker final : public Graphic, public PointerDownHandler, public DragHandler, public InitializePotentialDragHandler {
+class ColorPicker final : public Graphic,
+                          public PointerDownHandler,
+                          public DragHandler,
+                          public InitializePotentialDragHandler {
  public:
   // The swatch that shows the picked colour.
   Handle<Image> result;
@@ -43,8 +46,8 @@ class ColorPicker final : public Graphic, public PointerDownHandler, public Drag
 
  private:
   enum class Part { None, Square, HueBar };
-  Rect squareRect() const;
-  Rect hueRect() const;
+  Rect squareRect(const Rect& whole) const;
+  Rect hueRect(const Rect& whole) const;
   void pick(const PointerEventData& e, bool press);
   void showResult();
   Hsv hsv_{0, 0, 1};

@@ -103,7 +103,7 @@ TEST_F(DrawTest, MaskClipsChildrenAndACutoutDrawsOnlyOutside) {
   Rgba centre = at(px, 320, 180), ring = at(px, 320 + 75, 180), outside = at(px, 320 + 130, 180);
   EXPECT_EQ(centre.r, 255);
   EXPECT_EQ(centre.b, 0);
-  EXPECT_EQ(ring.r, 0);  // the red child is clipped to the mask
+  EXPECT_EQ(ring.r, 0);    // the red child is clipped to the mask
   EXPECT_EQ(ring.b, 255);  // the cut-out shows only outside the mask
   EXPECT_EQ(outside.r, 0);
   EXPECT_EQ(outside.b, 0);

@@ -126,7 +126,9 @@ TEST_F(TextTest, InvalidUtf8BecomesReplacementGlyphsWithOneWarning) {
   } cases[] = {
       {"ab", U"ab", true},
       {"\xD8\xAF", U"\u062F", true},
-      {"a\xFF" "b", U"a\uFFFDb", false},
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb", false},
       {"\xE2\x82", U"\uFFFD", false},        // cut short
       {"\xC0\xAF", U"\uFFFD", false},        // overlong
       {"\xED\xA0\x80z", U"\uFFFDz", false},  // a surrogate

@@ -1,0 +1,178 @@
+#pragma once
+// Inside of the physics world: Bullet objects and the records that tie them to components.
+// Only the physics module's sources include this header.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine::detail {
+
+inline btVector3 bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 vec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline bool finite(float f) { return std::isfinite(f); }
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
+
+struct BodyRec;
+
+// Holds rotation about chosen body axes still: one solver row per frozen axis, so contacts and
+// the lock are solved together.
+class AxisLock : public btTypedConstraint {
+ public:
+  explicit AxisLock(btRigidBody& body);
+  bool axes[3] = {false, false, false};
+  int count() const { return axes[0] + axes[1] + axes[2]; }
+  void getInfo1(btConstraintInfo1* info) override;
+  void getInfo2(btConstraintInfo2* info) override;
+  void setParam(int, btScalar, int) override {}
+  btScalar getParam(int, int) const override { return 0; }
+};
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  BodyRec* body = nullptr;  // the body whose compound holds it, or which carries the trigger
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btStridingMeshInterface> meshData;
+  std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
+  bool inWorld = false;
+  // Settings the shape was built from; a difference means a rebuild.
+  ShapeDesc desc;
+  Vec3 center{0}, scale{1};
+  bool trigger = false;
+  int layer = 0;
+  float friction = 0, bounciness = 0;
+  uint64_t version = ~0ull;
+};
+
+struct BodyRec {
+  RigidBody* body = nullptr;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRec*> children;  // in compound child order
+  std::vector<ColliderRec*> triggers;  // triggers riding on the body
+  std::vector<WheelCollider*> wheels;
+  std::unique_ptr<AxisLock> lock;
+  bool lockInWorld = false;
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool massDirty = true;
+  Vec3 appliedCom{0};  // centre of mass the Bullet body is built around (object local, scaled)
+  Vec3 autoCom{0};     // centre of mass computed from the colliders
+  Vec3 autoInertia{1, 1, 1};
+  // Settings last pushed into Bullet.
+  float mass = -1, drag = -1, angularDrag = -1, sleepThreshold = -1;
+  int gravity = -1, kinematic = -1, layer = -1;
+  uint32_t constraints = ~0u;
+  CollisionDetection ccd = CollisionDetection::Discrete;
+  bool ccdSet = false;
+  uint64_t version = ~0ull;  // transform version after our last write
+  std::vector<uint64_t> childVersions;
+  bool hasMovePosition = false, hasMoveRotation = false, movedKinematic = false;
+  Vec3 movePosition{0};
+  Quat moveRotation{1, 0, 0, 0};
+  Vec3 preVelocity{0}, preAngular{0};
+};
+
+struct JointRec {
+  ConeTwistJoint* joint = nullptr;
+  std::unique_ptr<btConeTwistConstraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  bool inWorld = false;
+};
+
+// Which pairs may meet: the layer matrix, no two static objects, no body with its own triggers.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// One overlapping or touching pair of colliders in a step.
+struct PairKey {
+  uint64_t a, b;  // collider ids, a < b
+  auto operator<=>(const PairKey&) const = default;
+};
+struct PairState {
+  Handle<Collider> a, b;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // on a's side
+  Vec3 impulse{0};
+};
+
+struct WorldImpl {
+  explicit WorldImpl(Scene& s);
+  ~WorldImpl();
+
+  Scene& scene;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  PairFilter filter;
+  Vec3 gravity{0, -9.81f, 0};
+  float lastDt = 0.02f;
+  uint64_t layersVersion = 0;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<WheelCollider*> wheels;
+  std::vector<std::unique_ptr<JointRec>> joints;
+  std::map<PairKey, PairState> pairs;  // previous step's overlaps and contacts
+
+  // Registration helpers.
+  BodyRec* bodyFor(Collider& c);
+  void attachCollider(ColliderRec& r);
+  void detachCollider(ColliderRec& r);
+  void removeObject(ColliderRec& r);
+  void addObject(ColliderRec& r);
+  void rebuildBody(BodyRec& b);
+  void removeBodyFromWorld(BodyRec& b);
+  void addBodyToWorld(BodyRec& b);
+  void refreshJoints();
+  void dropJointsOf(BodyRec& b);
+  void forgetPairs(const Collider& c);
+
+  // Step parts.
+  void syncColliders();
+  void syncBodies(float dt);
+  void pushBodySettings(BodyRec& b, float dt);
+  void writeBack();
+  void collectEvents();
+  void dispatchEvents(std::vector<std::pair<PairState, int>>& events);
+
+  // Lookups.
+  Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+  RigidBody* bodyOf(const btCollisionObject* o) const;
+  int layerOf(const btCollisionObject* o, int childIndex) const;
+
+  btTransform bodyPoseFor(const BodyRec& b) const;  // Bullet pose from the object's transform
+  std::unique_ptr<btCollisionShape> makeShape(ColliderRec& r, bool dynamic);
+};
+
+}  // namespace engine::detail
+
+namespace engine::detail {
+// Bullet's convex ray test is iterative and drifts by centimetres on large boxes; a box hit is
+// recomputed exactly (slab test). Returns false when the ray misses the box after all.
+bool exactBoxHit(const btCollisionObject* o, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal);
+// Runs every wheel of every dynamic body for one step: casts, suspension, tyres, spin.
+void solveWheels(WorldImpl& w, float dt);
+// Bullet's per-step damping factor for a drag given per second.
+float bulletDamping(float drag, float dt);
+}  // namespace engine::detail

@@ -571,3 +571,54 @@ TEST(Animator, EachEvaluationRestoresBonesMovedOffTheirBindOffsets) {
   r.frames(1);
   EXPECT_TRUE(approxEqual(forearm->localPosition(), bind));
 }
+
+TEST(AnimationCurves, DriveTheFloatParameterOfTheSameNameByBlendWeight) {
+  auto lift = [](const char* name, float value) {
+    auto c = clip(name, 1, true);
+    c->keyCurve("LeftFootHeight", 0, value);
+    c->keyCurve("LeftFootHeight", 0.5f, value * 2);
+    c->finish();
+    return c;
+  };
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->addFloat("LeftFootHeight");
+  ctrl->addFloat("v");
+  Motion m = Motion::blend1D("v");
+  m.add(lift("low", 0.1f), 0).add(lift("high", 0.3f), 1);
+  ctrl->layer("Base").state("S", m);
+  Runner r;
+  Rig rig;
+  r.build([&](Scene& s) { rig = makeRig(s, ctrl); });
+  rig.animator->setFloat("v", 0.5f);
+  rig.animator->evaluate(0);
+  EXPECT_NEAR(rig.animator->getFloat("LeftFootHeight"), 0.2f, 1e-4f);
+  rig.animator->evaluate(0.25f);  // a quarter in: halfway up both curves
+  EXPECT_NEAR(rig.animator->getFloat("LeftFootHeight"), 0.3f, 1e-4f);
+}
+
+TEST(AnimatorIK, RotationGoalTurnsTheHandByItsWeight) {
+  struct Turn : Behaviour {
+    float weight = 1;
+    void OnAnimatorIK(int) override {
+      auto* a = getComponent<Animator>();
+      a->setIKRotationWeight(AvatarIKGoal::LeftHand, weight);
+      a->setIKRotation(AvatarIKGoal::LeftHand, euler(0, 0, 90));
+    }
+  };
+  Runner r;
+  Rig rig;
+  Turn* turn = nullptr;
+  r.build([&](Scene& s) {
+    rig = makeRig(s, idleController(true));
+    turn = &rig.root->addComponent<Turn>();
+  });
+  Transform* hand = rig.animator->getBoneTransform(HumanBone::LeftHand);
+  for (float w : {1.0f, 0.5f, 0.0f}) {
+    turn->weight = w;
+    r.frames(1);
+    EXPECT_NEAR(angle(hand->rotation(), identityQuat()), 90 * w, 0.1f) << w;
+  }
+  // Unset goals read back where the limb is.
+  EXPECT_TRUE(approxEqual(rig.animator->getIKPosition(AvatarIKGoal::RightFoot),
+                          rig.animator->getBoneTransform(HumanBone::RightFoot)->position()));
+}

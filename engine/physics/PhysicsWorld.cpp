@@ -431,18 +431,21 @@ void WorldImpl::pushBodySettings(BodyRec& b, float dt) {
     }
     b.kinematic = kinematic;
     b.massDirty = true;
-    if (b.inWorld) {
-      removeBodyFromWorld(b);
-      addBodyToWorld(b);
-    }
+    b.gravity = -1;
   }
   if (b.massDirty || mass != b.mass) {
     Vec3 moments = body.inertiaSet_ ? body.inertia_ : b.autoInertia * mass;
     if (!body.inertiaSet_) body.inertia_ = moments;
+    // Bullet sorts bodies into static and moving when they are added: re-add after a change.
+    bool readd = b.inWorld && (kinematic != 0) != (rb.getInvMass() == 0);
+    if (readd) removeBodyFromWorld(b);
     rb.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : bt(moments));
+    if (kinematic) rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
     rb.updateInertiaTensor();
+    if (readd) addBodyToWorld(b);
     b.mass = mass;
     b.massDirty = false;
+    b.gravity = -1;
   }
   if (body.drag != b.drag || body.angularDrag != b.angularDrag || dt != lastDt) {
     rb.setDamping(bulletDamping(body.drag, dt), bulletDamping(body.angularDrag, dt));

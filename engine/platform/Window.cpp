@@ -8,6 +8,7 @@
 #include <link.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -156,6 +157,13 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
 }
 
 Window::~Window() {
+  if (presented_ > 1) {
+    double seconds = nowSeconds() - firstPresentAt_;
+    char line[128];
+    std::snprintf(line, sizeof line, "Presented %lld frames in %.1f s (%.1f per second)", static_cast<long long>(presented_),
+                  seconds, seconds > 0 ? static_cast<double>(presented_ - 1) / seconds : 0.0);
+    Log::info(line);
+  }
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -179,9 +187,8 @@ void Window::applyDisplay() {
     d.fullScreen = d.requestedFullScreen;
   }
   if (d.vSyncCount != appliedVSync_) {
-    // Late swap tearing (-1) where offered, else plain vertical sync.
-    if (d.vSyncCount > 0 && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (d.vSyncCount == 0) SDL_GL_SetSwapInterval(0);
+    // Every n-th refresh where the driver offers it, else every refresh.
+    if (SDL_GL_SetSwapInterval(d.vSyncCount) != 0 && d.vSyncCount > 0) SDL_GL_SetSwapInterval(1);
     appliedVSync_ = d.vSyncCount;
   }
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -221,7 +228,7 @@ void Window::present() {
     else Log::error("Screenshot failed: " + error);
   }
   SDL_GL_SwapWindow(window_);
-  ++presented_;
+  if (presented_++ == 0) firstPresentAt_ = nowSeconds();
   limitFrameRate();
 }
 

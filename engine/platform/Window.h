@@ -62,6 +62,7 @@ class Window : public FrameSystem {
   int appliedVSync_ = -1;
   int64_t presented_ = 0;
   double nextFrameAt_ = 0;
+  double firstPresentAt_ = 0;
 };
 
 }  // namespace engine

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kGlMajor = 3, kGlMinor = 3;      // desktop target
 constexpr int kGlesMajor = 3, kGlesMinor = 0;  // mobile target
-constexpr int kDefaultRefresh = 60;            // Hz, when the display does not say
 
 double nowSeconds() {
   using namespace std::chrono;
@@ -234,27 +233,11 @@ void Window::present() {
 
 void Window::limitFrameRate() {
   DisplayState& d = DisplayState::of(rt_);
-  double period = 0;
-  if (d.vSyncCount > 0) {
-    // The swap waits for the display where vertical sync works; this keeps the pace where it does not.
-    SDL_DisplayMode mode;
-    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh;
-    period = d.vSyncCount / static_cast<double>(hz);
-  } else if (d.targetFrameRate > 0) {
-    period = 1.0 / d.targetFrameRate;
-  }
-  double now = nowSeconds();
-  if (period <= 0) {
-    nextFrameAt_ = now;
-    return;
-  }
-  if (nextFrameAt_ > now) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
-    now = nowSeconds();
-  }
-  // A late frame starts the pace afresh rather than rushing to catch up.
-  nextFrameAt_ = std::max(nextFrameAt_ + period, now);
-  if (nextFrameAt_ - now > period) nextFrameAt_ = now + period;
+  SDL_DisplayMode mode;
+  int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  // With vertical sync the swap waits where it works; the pacer keeps the pace where it does not.
+  double w = pacer_.wait(nowSeconds(), FramePacer::period(d.targetFrameRate, d.vSyncCount, hz));
+  if (w > 0) std::this_thread::sleep_for(std::chrono::duration<double>(w));
 }
 
 }  // namespace engine

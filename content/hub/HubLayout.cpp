@@ -84,8 +84,8 @@ BuildingSettings building(std::string name, Vec2 centre, Vec2 size, float height
   return b;
 }
 
-ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor,
-                          Vec2 signSpot, float signHeading) {
+ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor, Vec2 signSpot,
+                          float signHeading) {
   ReservedAreaSettings a;
   a.name = name;
   a.pad = pad(name + "Ground", centre, size, std::move(tag), kPadTop, 0.4f);
@@ -128,8 +128,8 @@ HubLayout author() {
 
   // The dirt track: an oval of two straights with table-top jumps and two banked berms.
   L.dirtTrack = street("DirtTrack", {-250, -170}, kNorth,
-                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)},
-                       kDirtWidth, kDirtTrackTop);
+                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)}, kDirtWidth,
+                       kDirtTrackTop);
   L.dirtTrack.path.bumps = {{.at = 25, .rampUp = 6, .top = 5, .rampDown = 9, .height = 1.6f},
                             {.at = 90, .rampUp = 7, .top = 0, .rampDown = 7, .height = 1.2f},
                             {.at = 260, .rampUp = 8, .top = 10, .rampDown = 10, .height = 2.2f}};
@@ -179,10 +179,10 @@ HubLayout author() {
     float x, width, depth, height;
     Color wall;
   };
-  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},   {72, 18, 14, 9, brick},
-                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre},  {143, 20, 18, 11, plaster},
+  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},  {72, 18, 14, 9, brick},
+                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre}, {143, 20, 18, 11, plaster},
                        {167, 20, 16, 17, brick},  {190, 18, 14, 8, stone}};
-  const Lot south[] = {{32, 24, 18, 10, brick}, {60, 20, 16, 15, ochre},   {86, 24, 20, 23, stone},
+  const Lot south[] = {{32, 24, 18, 10, brick},   {60, 20, 16, 15, ochre}, {86, 24, 20, 23, stone},
                        {112, 20, 16, 9, plaster}, {137, 22, 18, 18, blue}, {162, 20, 16, 12, brick},
                        {187, 22, 18, 25, plaster}};
   int n = 1;

@@ -80,8 +80,8 @@ SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m,
     poles.append(p);
     heads.append(h);
     // One object per pole keeps each collider's object small for the physics world's lookups.
-    SceneObject& pole = makePiece(s, row.name + std::to_string(i + 1), "Untagged", layer::kDefault, {at, 0},
-                                  &root.transform());
+    SceneObject& pole =
+        makePiece(s, row.name + std::to_string(i + 1), "Untagged", layer::kDefault, {at, 0}, &root.transform());
     addBox(pole, Vec3(0, row.lamp.height * 0.5f, 0), Vec3(row.lamp.pole, row.lamp.height, row.lamp.pole));
   }
   addVisual(root, poles, m.painted);

@@ -18,9 +18,7 @@ constexpr float kFlatDegrees = 1;
 
 struct Box2 {
   Vec2 lo, hi;
-  bool overlaps(const Box2& o) const {
-    return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
-  }
+  bool overlaps(const Box2& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
 };
 
 Box2 boxOf(const PadSettings& p) {
@@ -141,7 +139,6 @@ TEST(HubLayout, BuildingsStandOffTheStreets) {
     Vec2 h = b.size * 0.5f;
     for (float x = -h.x; x <= h.x; x += 1)
       for (float z = -h.y; z <= h.y; z += 1)
-        for (auto& line : lines)
-          ASSERT_GT(distanceToSamples(line, b.centre + Vec2(x, z)), 5.5f) << b.name;
+        for (auto& line : lines) ASSERT_GT(distanceToSamples(line, b.centre + Vec2(x, z)), 5.5f) << b.name;
   }
 }

@@ -98,26 +98,26 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
 
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 400;
+  L.terrain.halfSize = 410;
   L.terrain.cellSize = 5;
-  L.terrain.edgeRiseStart = 300;
-  L.terrain.edgeRise = 32;
-  L.terrain.edgeRiseWidth = 90;
+  L.terrain.edgeRiseStart = 335;
+  L.terrain.edgeRise = 30;
+  L.terrain.edgeRiseWidth = 70;
 
   // The ring road runs anticlockwise: the long top-speed straight along the south edge, then
-  // curves of several radii (25, 60, 40, 30, 100, 25 m) round the town and back.
-  L.longStraightMetres = 560;
-  L.ringRoad = street("RingRoad", {-280, -280}, kEast,
-                      {P::straight(L.longStraightMetres), P::left(25, 90), P::straight(205), P::left(60, 90),
-                       P::straight(45), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(335),
-                       P::left(100, 90), P::straight(365), P::left(25, 90)},
+  // curves of several radii (20, 60, 40, 30, 100, 20 m) round the town and back.
+  L.longStraightMetres = 600;
+  L.ringRoad = street("RingRoad", {-300, -280}, kEast,
+                      {P::straight(L.longStraightMetres), P::left(20, 90), P::straight(210), P::left(60, 90),
+                       P::straight(60), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(350),
+                       P::left(100, 90), P::straight(370), P::left(20, 90)},
                       kRingWidth, kRingTop);
 
   // Town streets end on the ring road's centre line; their paint stops at its edge.
   RoadPieceSettings mainStreet = street("MainStreet", {0, -280}, kNorth, {P::straight(490)}, kStreetWidth, kStreetTop);
   mainStreet.markings.trimStart = mainStreet.markings.trimEnd = kRingWidth * 0.5f;
   RoadPieceSettings marketStreet =
-      street("MarketStreet", {0, -120}, kEast, {P::straight(305)}, kStreetWidth, kStreetTop);
+      street("MarketStreet", {0, -120}, kEast, {P::straight(320)}, kStreetWidth, kStreetTop);
   marketStreet.markings.trimStart = kStreetWidth * 0.5f;
   marketStreet.markings.trimEnd = kRingWidth * 0.5f;
   L.streets = {mainStreet, marketStreet};
@@ -204,7 +204,7 @@ HubLayout author() {
     s.yawDegrees = kEast;
     L.parkingSpots.push_back(s);
   }
-  L.spawn = {"SpawnPoint", Vec3(-30, kPadTop, -150), kEast, 0};
+  L.spawn = {"SpawnPoint", Vec3(-26, kPadTop, -150), kEast, 0};
 
   // Reserved ground for what comes later, each with a sign by the road.
   L.reservedAreas = {
@@ -236,14 +236,14 @@ HubLayout author() {
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
 
   // Debug camera jump points, keys 1 to 9.
-  L.viewpoints = {{"Spawn", {-33, 1.7f, -151}, 84, 2},
-                  {"LongStraight", {-270, 3, -284}, kEast, 3},
+  L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
+                  {"LongStraight", {-292, 3, -284}, kEast, 3},
                   {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},
                   {"ReservedAreas", {-200, 25, 190}, 80, 15},
-                  {"Overview", {-330, 140, -330}, 45, 28}};
+                  {"Overview", {-340, 150, -340}, 45, 28}};
   return L;
 }
 

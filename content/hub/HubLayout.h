@@ -35,7 +35,7 @@ struct TreeScatter {
 };
 
 struct HubLayout {
-  float worldHalfSize = 320;  // metres from the centre to the boundary walls
+  float worldHalfSize = 338;  // metres from the centre to the boundary walls
   HillSettings terrain;       // reaches past the walls so the horizon is hills
   float flatShoulder = 8;     // metres of fully flat ground beside roads and pads (over a cell diagonal)
   float flatBlend = 28;       // metres over which the hills return

@@ -37,10 +37,10 @@ TEST(HubLayout, RingRoadClosesOnItselfAndHasTheLongStraight) {
   EXPECT_NEAR(end.point.y, L.ringRoad.path.start.y, 0.01f);
   Vec2 d0 = yawDirection(L.ringRoad.path.startYawDegrees);
   EXPECT_GT(glm::dot(end.direction, d0), 0.9999f);
-  // Top speed needs a straight of over half a kilometre.
+  // Top speed needs a straight of about 600 m.
   ASSERT_FALSE(L.ringRoad.path.pieces.empty());
   EXPECT_EQ(L.ringRoad.path.pieces.front().radius, 0);
-  EXPECT_GE(L.ringRoad.path.pieces.front().length, 550);
+  EXPECT_GE(L.ringRoad.path.pieces.front().length, 600);
   // Curves of several radii.
   std::vector<float> radii;
   for (auto& p : L.ringRoad.path.pieces)

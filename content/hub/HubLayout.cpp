@@ -84,8 +84,8 @@ BuildingSettings building(std::string name, Vec2 centre, Vec2 size, float height
   return b;
 }
 
-ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor,
-                          Vec2 signSpot, float signHeading) {
+ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor, Vec2 signSpot,
+                          float signHeading) {
   ReservedAreaSettings a;
   a.name = name;
   a.pad = pad(name + "Ground", centre, size, std::move(tag), kPadTop, 0.4f);
@@ -98,26 +98,26 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
 
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 400;
+  L.terrain.halfSize = 410;
   L.terrain.cellSize = 5;
-  L.terrain.edgeRiseStart = 300;
-  L.terrain.edgeRise = 32;
-  L.terrain.edgeRiseWidth = 90;
+  L.terrain.edgeRiseStart = 335;
+  L.terrain.edgeRise = 30;
+  L.terrain.edgeRiseWidth = 70;
 
   // The ring road runs anticlockwise: the long top-speed straight along the south edge, then
-  // curves of several radii (25, 60, 40, 30, 100, 25 m) round the town and back.
-  L.longStraightMetres = 560;
-  L.ringRoad = street("RingRoad", {-280, -280}, kEast,
-                      {P::straight(L.longStraightMetres), P::left(25, 90), P::straight(205), P::left(60, 90),
-                       P::straight(45), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(335),
-                       P::left(100, 90), P::straight(365), P::left(25, 90)},
+  // curves of several radii (20, 60, 40, 30, 100, 20 m) round the town and back.
+  L.longStraightMetres = 600;
+  L.ringRoad = street("RingRoad", {-300, -280}, kEast,
+                      {P::straight(L.longStraightMetres), P::left(20, 90), P::straight(210), P::left(60, 90),
+                       P::straight(60), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(350),
+                       P::left(100, 90), P::straight(370), P::left(20, 90)},
                       kRingWidth, kRingTop);
 
   // Town streets end on the ring road's centre line; their paint stops at its edge.
   RoadPieceSettings mainStreet = street("MainStreet", {0, -280}, kNorth, {P::straight(490)}, kStreetWidth, kStreetTop);
   mainStreet.markings.trimStart = mainStreet.markings.trimEnd = kRingWidth * 0.5f;
   RoadPieceSettings marketStreet =
-      street("MarketStreet", {0, -120}, kEast, {P::straight(305)}, kStreetWidth, kStreetTop);
+      street("MarketStreet", {0, -120}, kEast, {P::straight(320)}, kStreetWidth, kStreetTop);
   marketStreet.markings.trimStart = kStreetWidth * 0.5f;
   marketStreet.markings.trimEnd = kRingWidth * 0.5f;
   L.streets = {mainStreet, marketStreet};
@@ -128,8 +128,8 @@ HubLayout author() {
 
   // The dirt track: an oval of two straights with table-top jumps and two banked berms.
   L.dirtTrack = street("DirtTrack", {-250, -170}, kNorth,
-                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)},
-                       kDirtWidth, kDirtTrackTop);
+                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)}, kDirtWidth,
+                       kDirtTrackTop);
   L.dirtTrack.path.bumps = {{.at = 25, .rampUp = 6, .top = 5, .rampDown = 9, .height = 1.6f},
                             {.at = 90, .rampUp = 7, .top = 0, .rampDown = 7, .height = 1.2f},
                             {.at = 260, .rampUp = 8, .top = 10, .rampDown = 10, .height = 2.2f}};
@@ -179,10 +179,10 @@ HubLayout author() {
     float x, width, depth, height;
     Color wall;
   };
-  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},   {72, 18, 14, 9, brick},
-                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre},  {143, 20, 18, 11, plaster},
+  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},  {72, 18, 14, 9, brick},
+                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre}, {143, 20, 18, 11, plaster},
                        {167, 20, 16, 17, brick},  {190, 18, 14, 8, stone}};
-  const Lot south[] = {{32, 24, 18, 10, brick}, {60, 20, 16, 15, ochre},   {86, 24, 20, 23, stone},
+  const Lot south[] = {{32, 24, 18, 10, brick},   {60, 20, 16, 15, ochre}, {86, 24, 20, 23, stone},
                        {112, 20, 16, 9, plaster}, {137, 22, 18, 18, blue}, {162, 20, 16, 12, brick},
                        {187, 22, 18, 25, plaster}};
   int n = 1;
@@ -204,7 +204,7 @@ HubLayout author() {
     s.yawDegrees = kEast;
     L.parkingSpots.push_back(s);
   }
-  L.spawn = {"SpawnPoint", Vec3(-30, kPadTop, -150), kEast, 0};
+  L.spawn = {"SpawnPoint", Vec3(-26, kPadTop, -150), kEast, 0};
 
   // Reserved ground for what comes later, each with a sign by the road.
   L.reservedAreas = {
@@ -236,14 +236,14 @@ HubLayout author() {
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
 
   // Debug camera jump points, keys 1 to 9.
-  L.viewpoints = {{"Spawn", {-33, 1.7f, -151}, 84, 2},
-                  {"LongStraight", {-270, 3, -284}, kEast, 3},
+  L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
+                  {"LongStraight", {-292, 3, -284}, kEast, 3},
                   {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},
                   {"ReservedAreas", {-200, 25, 190}, 80, 15},
-                  {"Overview", {-330, 140, -330}, 45, 28}};
+                  {"Overview", {-340, 150, -340}, 45, 28}};
   return L;
 }
 

@@ -27,6 +27,8 @@ void buildEnvironment(Scene& s) {
   env.skyTop = {0.26f, 0.47f, 0.82f, 1};
   env.skyHorizon = {0.74f, 0.83f, 0.93f, 1};
   env.fogColor = {0.74f, 0.82f, 0.90f, 1};
+  // Below the horizon the sky fades into the haze, so the land's far rim never shows an edge.
+  env.groundColor = {0.56f, 0.61f, 0.64f, 1};
   env.fogDensity = 0.0028f;
   env.shadowDistance = 110;
   SceneObject& sun = s.createObject("Sun");

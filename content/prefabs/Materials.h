@@ -11,11 +11,11 @@ namespace content {
 struct WorldMaterials {
   std::shared_ptr<engine::Material> asphalt;
   std::shared_ptr<engine::Material> dirt;
-  std::shared_ptr<engine::Material> grass;     // the terrain: greens per vertex
+  std::shared_ptr<engine::Material> grass;  // the terrain: greens per vertex
   std::shared_ptr<engine::Material> concrete;
   std::shared_ptr<engine::Material> wood;
-  std::shared_ptr<engine::Material> paint;     // road and bay markings: colour per vertex
-  std::shared_ptr<engine::Material> painted;   // buildings, signs, trees: colour per vertex
+  std::shared_ptr<engine::Material> paint;    // road and bay markings: colour per vertex
+  std::shared_ptr<engine::Material> painted;  // buildings, signs, trees: colour per vertex
   std::shared_ptr<engine::Material> portalGlow;
   std::shared_ptr<engine::Material> lampGlow;
 

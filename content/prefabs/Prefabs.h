@@ -18,8 +18,7 @@ using engine::Transform;
 
 // Ground and surfaces.
 SceneObject& buildTerrain(Scene& s, const TerrainShape& shape, const std::string& tag, const WorldMaterials& m);
-SceneObject& buildRoadPiece(Scene& s, const RoadPieceSettings& r, const WorldMaterials& m,
-                            Transform* parent = nullptr);
+SceneObject& buildRoadPiece(Scene& s, const RoadPieceSettings& r, const WorldMaterials& m, Transform* parent = nullptr);
 SceneObject& buildPad(Scene& s, const PadSettings& p, const WorldMaterials& m, Transform* parent = nullptr);
 
 // Stunt pieces.

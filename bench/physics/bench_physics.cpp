@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct RawScene {
     ground = std::make_unique<btCollisionObject>();
     ground->setCollisionShape(shapes.back().get());
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    // The same surface and damping the layer gives its defaults (friction 0.6, angular drag 0.05/s).
+    ground->setFriction(0.6f);
     world.addCollisionObject(ground.get());
     for (int i = 0; i < kBodies; ++i) {
       if (kind(i) == 0) shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
@@ -53,6 +56,8 @@ struct RawScene {
       Vec3 p = spot(i);
       b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
       b->setSleepingThresholds(0.05f, 0.05f);
+      b->setFriction(0.6f);
+      b->setDamping(0, 1 - std::pow(1 - 0.05f * kDt, 1 / kDt));
       world.addRigidBody(b.get());
       bodies.push_back(std::move(b));
     }

@@ -200,9 +200,9 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
 )";
 
+// Depth only: no colour output lets the rasteriser skip shading.
 const char* const kShadowFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(

@@ -356,6 +356,14 @@ TEST(AnimatorStateMachine, ExitTimeAndCrossFade) {
   rig.animator->evaluate(0.01f);
   EXPECT_TRUE(rig.animator->isInState("Once"));
   EXPECT_NEAR(zAngle(*spine), 0, 0.01f);
+  // A cross-fade by name blends over its time.
+  rig.animator->play("Pose");
+  rig.animator->evaluate(0.01f);
+  rig.animator->crossFade("Once", 0.4f);
+  rig.animator->evaluate(0.2f);
+  EXPECT_NEAR(zAngle(*spine), 30, 1);
+  rig.animator->evaluate(0.25f);
+  EXPECT_TRUE(rig.animator->isInState("Once"));
 }
 
 TEST(AnimatorStateMachine, BlendTreesWeighTheirChildren) {

@@ -236,6 +236,24 @@ HubLayout author() {
              lamps("MarketLampsSouth", {27.5f, kKerbTop, -126}, kEast, 8, kNorth),
              lamps("MainLampsWest", {-6.2f, 0, -265}, kNorth, 18, kEast)};
 
+  // The welcome board across Main Street from the lot, and signs at the attractions.
+  auto sign = [](std::string name, std::string english, std::string farsi, Vec3 at, float heading, Color board,
+                 Vec2 size = {5, 2.2f}) {
+    SignpostSettings s;
+    s.name = std::move(name);
+    s.english = std::move(english);
+    s.farsi = std::move(farsi);
+    s.position = at;
+    s.yawDegrees = heading;
+    s.boardColor = board;
+    s.boardSize = size;
+    return s;
+  };
+  L.signs = {sign("WelcomeSign", "Dastrova", "دستروا", {11, 0, -156}, kWest, Color{0.78f, 0.30f, 0.12f, 1}, {8, 3.5f}),
+             sign("DirtTrackSign", "Dirt Track", "پیست خاکی", {-160, 0, -150}, kEast, Color{0.45f, 0.30f, 0.16f, 1}),
+             sign("RampParkSign", "Ramp Park", "پارک رمپ", {-50, kPadTop, -186}, kEast, Color{0.70f, 0.45f, 0.10f, 1}),
+             sign("StuntPadSign", "Loop", "حلقه", {-32, kPadTop, -70}, kEast, Color{0.20f, 0.45f, 0.50f, 1})};
+
   // Hazards: a floor far below the world catches anything that falls out of it; a striped pad in
   // the ramp park throws a walker into a ragdoll.
   L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {700, 10, 700}, false},

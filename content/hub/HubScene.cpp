@@ -163,6 +163,7 @@ void buildHub(Scene& s) {
   // Reserved areas, each an object at its centre with its ground and lettered sign.
   std::vector<SignLabel> labels;
   for (auto& a : L.reservedAreas) labels.push_back({a.sign.english, a.sign.farsi, a.sign.boardColor});
+  for (auto& sg : L.signs) labels.push_back({sg.english, sg.farsi, sg.boardColor});
   SignLabelSheet lettering = renderSignLabels(labels);
   m.signFaces = Material::make(Color::white(), "SignFaces");
   m.signFaces->setTexture(lettering.texture);
@@ -173,6 +174,9 @@ void buildHub(Scene& s) {
     group(buildSignpost(s, a.sign, m, lettering.bands[i]), root);
     if (a.name == "Portal") group(buildPortalFrame(s, L.portalFrame, m), root);
   }
+  SceneObject& signs = s.createObject("Signs");
+  for (size_t i = 0; i < L.signs.size(); ++i)
+    buildSignpost(s, L.signs[i], m, lettering.bands[L.reservedAreas.size() + i], &signs.transform());
 
   for (auto& z : L.zones) buildZone(s, z, m);
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());

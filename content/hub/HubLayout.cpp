@@ -84,8 +84,8 @@ BuildingSettings building(std::string name, Vec2 centre, Vec2 size, float height
   return b;
 }
 
-ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor, Vec2 signSpot,
-                          float signHeading) {
+ReservedAreaSettings area(std::string name, std::string english, std::string farsi, Vec2 centre, Vec2 size,
+                          std::string tag, Color signColor, Vec2 signSpot, float signHeading) {
   ReservedAreaSettings a;
   a.name = name;
   a.pad = pad(name + "Ground", centre, size, std::move(tag), kPadTop, 0.4f);
@@ -93,6 +93,8 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
   a.sign.position = Vec3(signSpot.x, kPadTop, signSpot.y);
   a.sign.yawDegrees = signHeading;
   a.sign.boardColor = signColor;
+  a.sign.english = std::move(english);
+  a.sign.farsi = std::move(farsi);
   return a;
 }
 
@@ -207,12 +209,16 @@ HubLayout author() {
   L.spawn = {"SpawnPoint", Vec3(-26, kPadTop, -150), kEast, 0};
 
   // Reserved ground for what comes later, each with a sign by the road.
-  L.reservedAreas = {
-      area("ShootingRange", {240, 110}, {90, 60}, surface::kConcrete, Color{0.80f, 0.22f, 0.18f, 1}, {196, 72}, kWest),
-      area("CarPark", {-150, 248}, {70, 56}, surface::kStreet, Color{0.20f, 0.40f, 0.80f, 1}, {-150, 222}, kSouth),
-      area("WaterPit", {-50, 248}, {40, 56}, surface::kConcrete, Color{0.15f, 0.65f, 0.80f, 1}, {-50, 222}, kSouth),
-      area("TrampolineArea", {30, 248}, {40, 56}, surface::kGrass, Color{0.25f, 0.65f, 0.25f, 1}, {30, 222}, kSouth),
-      area("Portal", {110, 248}, {36, 56}, surface::kConcrete, Color{0.55f, 0.25f, 0.70f, 1}, {110, 222}, kSouth)};
+  L.reservedAreas = {area("ShootingRange", "Shooting Range", "میدان تیر", {240, 110}, {90, 60}, surface::kConcrete,
+                          Color{0.80f, 0.22f, 0.18f, 1}, {196, 72}, kWest),
+                     area("CarPark", "Car Park", "پارکینگ", {-150, 248}, {70, 56}, surface::kStreet,
+                          Color{0.20f, 0.40f, 0.80f, 1}, {-150, 222}, kSouth),
+                     area("WaterPit", "Water Pit", "استخر آب", {-50, 248}, {40, 56}, surface::kConcrete,
+                          Color{0.10f, 0.55f, 0.70f, 1}, {-50, 222}, kSouth),
+                     area("TrampolineArea", "Trampolines", "ترامپولین", {30, 248}, {40, 56}, surface::kGrass,
+                          Color{0.20f, 0.55f, 0.22f, 1}, {30, 222}, kSouth),
+                     area("Portal", "Portal", "دروازه", {110, 248}, {36, 56}, surface::kConcrete,
+                          Color{0.50f, 0.22f, 0.65f, 1}, {110, 222}, kSouth)};
   L.portalFrame.position = Vec3(110, kPadTop, 255);
   L.portalFrame.yawDegrees = kSouth;
 
@@ -230,6 +236,24 @@ HubLayout author() {
              lamps("MarketLampsSouth", {27.5f, kKerbTop, -126}, kEast, 8, kNorth),
              lamps("MainLampsWest", {-6.2f, 0, -265}, kNorth, 18, kEast)};
 
+  // The welcome board across Main Street from the lot, and signs at the attractions.
+  auto sign = [](std::string name, std::string english, std::string farsi, Vec3 at, float heading, Color board,
+                 Vec2 size = {5, 2.2f}) {
+    SignpostSettings s;
+    s.name = std::move(name);
+    s.english = std::move(english);
+    s.farsi = std::move(farsi);
+    s.position = at;
+    s.yawDegrees = heading;
+    s.boardColor = board;
+    s.boardSize = size;
+    return s;
+  };
+  L.signs = {sign("WelcomeSign", "Dastrova", "دستروا", {11, 0, -156}, kWest, Color{0.78f, 0.30f, 0.12f, 1}, {8, 3.5f}),
+             sign("DirtTrackSign", "Dirt Track", "پیست خاکی", {-160, 0, -150}, kEast, Color{0.45f, 0.30f, 0.16f, 1}),
+             sign("RampParkSign", "Ramp Park", "پارک رمپ", {-50, kPadTop, -186}, kEast, Color{0.70f, 0.45f, 0.10f, 1}),
+             sign("StuntPadSign", "Loop", "حلقه", {-32, kPadTop, -70}, kEast, Color{0.20f, 0.45f, 0.50f, 1})};
+
   // Hazards: a floor far below the world catches anything that falls out of it; a striped pad in
   // the ramp park throws a walker into a ragdoll.
   L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {700, 10, 700}, false},
@@ -242,7 +266,7 @@ HubLayout author() {
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},
-                  {"ReservedAreas", {-200, 25, 190}, 80, 15},
+                  {"ReservedAreas", {-166, 2.5f, 207}, 40, 0},
                   {"Overview", {-340, 150, -340}, 45, 28}};
   return L;
 }

@@ -13,9 +13,12 @@ SceneObject& buildParkingSpot(Scene& s, const ParkingSpotSettings& p, const Worl
   return o;
 }
 
-SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Transform* parent) {
+SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Vec4 band, Transform* parent) {
   SceneObject& o = makePiece(s, p.name, "Untagged", layer::kDefault, {p.position, p.yawDegrees}, parent);
-  addVisual(o, signpostGeometry(p, palette::kSignPost, palette::kMetal), m.painted);
+  SignpostParts parts = signpostGeometry(p, palette::kSignPost, palette::kMetal, band);
+  addVisual(o, parts.frame, m.painted);
+  SceneObject& face = makePiece(s, p.name + "Face", "Untagged", layer::kDefault, {}, &o.transform());
+  addVisual(face, parts.face, m.signFaces, false);
   constexpr float kPostSize = 0.14f;
   float px = p.boardSize.x * 0.5f - 0.35f;
   float top = p.boardHeight + p.boardSize.y;

@@ -18,6 +18,7 @@ struct WorldMaterials {
   std::shared_ptr<engine::Material> painted;  // buildings, signs, trees: colour per vertex
   std::shared_ptr<engine::Material> portalGlow;
   std::shared_ptr<engine::Material> lampGlow;
+  std::shared_ptr<engine::Material> signFaces;  // lettering sheet of the scene's signs (set by the scene)
 
   static WorldMaterials make();
 };

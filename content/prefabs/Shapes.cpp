@@ -172,8 +172,9 @@ Geometry padBorderGeometry(const PadSettings& p, Color paint) {
   return g;
 }
 
-Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame) {
-  Geometry g;
+SignpostParts signpostGeometry(const SignpostSettings& s, Color post, Color frame, Vec4 band) {
+  SignpostParts parts;
+  Geometry& g = parts.frame;
   constexpr float kPost = 0.14f;
   constexpr float kBoard = 0.08f;
   constexpr float kFrame = 0.12f;
@@ -183,12 +184,18 @@ Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame) {
   g.addBox(Vec3(px, top * 0.5f, -0.1f), Vec3(kPost, top, kPost), post);
   g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, 0),
            Vec3(s.boardSize.x + 2 * kFrame, s.boardSize.y + 2 * kFrame, kBoard), frame);
-  g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, kBoard * 0.5f + 0.01f),
-           Vec3(s.boardSize.x, s.boardSize.y, 0.02f), s.boardColor);
-  // A white stripe across the board reads as a label from afar.
-  g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, kBoard * 0.5f + 0.025f),
-           Vec3(s.boardSize.x * 0.7f, s.boardSize.y * 0.18f, 0.01f), Color{0.95f, 0.95f, 0.95f, 1});
-  return g;
+  // The face, seen from +z: its left edge is at +x.
+  float hw = s.boardSize.x * 0.5f, y0 = s.boardHeight, y1 = s.boardHeight + s.boardSize.y;
+  float z = kBoard * 0.5f + 0.01f;
+  Vec3 n(0, 0, 1);
+  Geometry& f = parts.face;
+  uint32_t a = f.addVertex(Vec3(hw, y0, z), n, Vec2(band.x, band.w));
+  uint32_t b = f.addVertex(Vec3(hw, y1, z), n, Vec2(band.x, band.y));
+  uint32_t c = f.addVertex(Vec3(-hw, y1, z), n, Vec2(band.z, band.y));
+  uint32_t d = f.addVertex(Vec3(-hw, y0, z), n, Vec2(band.z, band.w));
+  f.addTriangle(a, b, c);
+  f.addTriangle(a, c, d);
+  return parts;
 }
 
 Geometry loopGeometry(const LoopSettings& l, Color surface, Color underside) {

@@ -79,16 +79,22 @@ struct PadSettings {
 Geometry padGeometry(const PadSettings& p, Color surface);
 Geometry padBorderGeometry(const PadSettings& p, Color paint);
 
-// A sign on two posts: a coloured board facing +z at eye height.
+// A sign on two posts: a lettered board facing +z at eye height.
 struct SignpostSettings {
   std::string name = "Sign";
+  std::string english;  // upper line of the lettering
+  std::string farsi;    // lower line
   Vec3 position{0};
   float yawDegrees = 0;  // the board faces this way
   Vec2 boardSize{5, 2.2f};
   float boardHeight = 2.4f;  // metres from the ground to the board's lower edge
   Color boardColor{0.2f, 0.4f, 0.8f, 1};
 };
-Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame);
+struct SignpostParts {
+  Geometry frame;  // posts and the board's frame
+  Geometry face;   // the lettered face, textured by `band` (u0, v0 top, u1, v1 bottom)
+};
+SignpostParts signpostGeometry(const SignpostSettings& s, Color post, Color frame, Vec4 band);
 
 // A vertical loop for stunt riding: entry and exit ramps on the ground and a full circle whose
 // driving surface faces its centre; it moves sideways by one width over the turn so the exit

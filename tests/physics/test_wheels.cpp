@@ -232,6 +232,22 @@ TEST_F(WheelLoad, WheelCarriesALightAndAHeavyBikeAtMidTravel) {
   }
 }
 
+TEST_F(WheelLoad, APitchedBikeAtSpeedKeepsBothWheelsDown) {
+  // Forward motion seen along a pitched body's up axis is not bump: the suspension must not
+  // read it as compression and throw the bike into the air.
+  staticBox(Vec3(0, -0.5f, 0), Vec3(40, 1, 4000));
+  Rig r = makeBike(scene(), Vec3(0, 0.45f, -1900), Quat(1, 0, 0, 0));
+  seconds(2);
+  r.body->setRotation(euler(-4, 0, 0) * r.body->rotation());
+  r.body->setVelocity(Vec3(0, 0, 40));
+  int airborne = 0;
+  for (int i = 0; i < 100; ++i) {
+    steps(1);
+    for (auto* w : r.wheels) airborne += !w->isGrounded();
+  }
+  EXPECT_EQ(airborne, 0);
+}
+
 auto caseName = [](const auto& info) {
   std::string s = info.param.label;
   for (auto& c : s)

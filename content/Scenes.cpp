@@ -3,6 +3,7 @@
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "content/demo/AnimationDemo.h"
+#include "content/demo/CharacterDemo.h"
 #include "content/demo/PhysicsDemo.h"
 #include "engine/core/SceneObject.h"
 
@@ -16,6 +17,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("UiDemo", buildUiDemo);
   registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("PhysicsDemo", buildPhysicsDemo);
+  registry.add("CharacterDemo", buildCharacterDemo);
 }
 
 }  // namespace content

@@ -21,6 +21,13 @@ void ButtonVirtual::OnPointerUp(const PointerEventData&) {
   startRoutine(clearUpAtEndOfFrame());
 }
 
+void ButtonVirtual::OnDisable() {
+  IsPressed = false;
+  IsPressedVisual = false;
+  IsPressedDown = false;
+  IsPressedUp = false;
+}
+
 Routine ButtonVirtual::clearDownAtEndOfFrame() {
   co_await endOfFrame();
   IsPressedDown = false;

@@ -16,6 +16,8 @@ class ButtonVirtual : public engine::Behaviour, public engine::PointerDownHandle
 
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
+  // A hidden button gets no pointer up: hiding releases it, so it cannot stay held unseen.
+  void OnDisable() override;
   static void describe(engine::Describer<ButtonVirtual>& d);
 
  private:

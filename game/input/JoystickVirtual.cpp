@@ -37,6 +37,12 @@ void JoystickVirtual::OnPointerUp(const PointerEventData&) {
   JoystickImage->rectTransform().anchoredPosition = Vec2(0, 0);
 }
 
+void JoystickVirtual::OnDisable() {
+  IsPressed = false;
+  _inputVector = Vec3(0);
+  if (JoystickImage) JoystickImage->rectTransform().anchoredPosition = Vec2(0, 0);
+}
+
 void JoystickVirtual::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 void JoystickVirtual::describe(Describer<JoystickVirtual>& d) {

@@ -29,6 +29,8 @@ class JoystickVirtual : public engine::Behaviour,
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnDrag(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
+  // A hidden stick gets no pointer up: hiding lets it go back to rest.
+  void OnDisable() override;
   // The knob follows the finger from the first movement, with no drag threshold.
   void OnInitializePotentialDrag(engine::PointerEventData& e) override;
   static void describe(engine::Describer<JoystickVirtual>& d);

@@ -19,12 +19,20 @@ void Touchfield::Update() {
     TouchDistance = Vec2(0, 0);
     return;
   }
-  // The pointer id indexes the touch list; the mouse (negative ids) or an index past the list
-  // reads the mouse position.
-  Vec2 p = PointerId >= 0 && PointerId < Input::touchCount() ? Input::getTouch(PointerId).position
-                                                               : Input::mousePosition();
+  // The finger with the pointer's id, found by id rather than by list position: once an earlier
+  // finger lifts, positions shift. The mouse (negative id) or a finger no longer listed reads the
+  // mouse position.
+  Vec2 p = Input::mousePosition();
+  if (PointerId >= 0)
+    for (const Touch& t : Input::state().touches())
+      if (t.fingerId == PointerId) p = t.position;
   TouchDistance = p - PointerOld;
   PointerOld = p;
+}
+
+void Touchfield::OnDisable() {
+  Pressed = false;
+  TouchDistance = Vec2(0, 0);
 }
 
 void Touchfield::describe(Describer<Touchfield>& d) {

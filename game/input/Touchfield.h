@@ -16,6 +16,8 @@ class Touchfield : public engine::Behaviour, public engine::PointerDownHandler, 
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
   void Update() override;
+  // A hidden field gets no pointer up: hiding releases it.
+  void OnDisable() override;
   static void describe(engine::Describer<Touchfield>& d);
 };
 

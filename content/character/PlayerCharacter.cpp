@@ -84,6 +84,8 @@ void buildCharacter(SceneObject& root) {
 
   auto& c = root.addComponent<game::ThirdPersonController>();
   c.PivotWeapons = &pivot;
+  // The player punches when unarmed; on mobile the shoot button then stays for it.
+  c.EnabledPunchAttacks = true;
   c.WhatIsGround = maskOf({"Default", "Terrain", "Walls", "Vehicle Mesh Collider"});
   c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
   addFootsteps(c);

@@ -248,8 +248,9 @@ TEST_F(FacadeTest, PointerEventsReachTheControlsBeforeThePass) {
 
 TEST_F(FacadeTest, MobileButtonsFollowTheCharactersState) {
   build(true, true);
-  frame();
   game::ThirdPersonController& p = player();
+  p.EnabledPunchAttacks = false;
+  frame();
   auto shown = [&](const char* n) { return object(n).activeSelf(); };
   EXPECT_FALSE(shown("WeaponButton"));
   EXPECT_FALSE(shown("ReloadButton"));

@@ -36,7 +36,7 @@ LayerMask maskOf(std::initializer_list<const char*> names) {
 // Footsteps per ground tag: the Hub's surfaces, with untagged ground sounding like concrete.
 void addFootsteps(game::ThirdPersonController& c) {
   const std::pair<const char*, Surface> table[] = {
-      {"street", Surface::Asphalt}, {"Dirt", Surface::Dirt},         {"Grass", Surface::Grass},
+      {"street", Surface::Asphalt},    {"Dirt", Surface::Dirt}, {"Grass", Surface::Grass},
       {"Concrete", Surface::Concrete}, {"Wood", Surface::Wood}, {"Untagged", Surface::Concrete},
   };
   for (auto& [tag, surface] : table) {

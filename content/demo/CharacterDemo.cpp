@@ -18,10 +18,10 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec3 kGroundSize{60, 1, 60};             // m
-constexpr Vec3 kCameraOffset{0.9f, 2.1f, -3.6f};   // m behind and over the right shoulder
-constexpr Vec3 kCameraLookAt{0.3f, 1.3f, 2.0f};    // m ahead of the character
-constexpr Vec3 kMessageZone{3, 3, 3};              // m, around the spawn
+constexpr Vec3 kGroundSize{60, 1, 60};            // m
+constexpr Vec3 kCameraOffset{0.9f, 2.1f, -3.6f};  // m behind and over the right shoulder
+constexpr Vec3 kCameraLookAt{0.3f, 1.3f, 2.0f};   // m ahead of the character
+constexpr Vec3 kMessageZone{3, 3, 3};             // m, around the spawn
 
 SceneObject& block(Scene& scene, const char* name, Vec3 at, Vec3 size, Color color, int layer) {
   SceneObject& o = scene.createObject(name);

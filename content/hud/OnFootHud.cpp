@@ -66,11 +66,8 @@ Image& addCrosshair(Transform& parent) {
   Image& cross = addImage(parent, "Crosshair", {{0.5f, 0.5f}, {0, 0}, {kBox, kBox}}, kClear);
   cross.raycastTarget = false;
   const std::pair<Vec2, Vec2> bars[] = {
-      {{0, kGap}, {kBarThin, kBarLong}},
-      {{0, -kGap}, {kBarThin, kBarLong}},
-      {{kGap, 0}, {kBarLong, kBarThin}},
-      {{-kGap, 0}, {kBarLong, kBarThin}},
-      {{0, 0}, {kBarThin, kBarThin}},
+      {{0, kGap}, {kBarThin, kBarLong}},  {{0, -kGap}, {kBarThin, kBarLong}}, {{kGap, 0}, {kBarLong, kBarThin}},
+      {{-kGap, 0}, {kBarLong, kBarThin}}, {{0, 0}, {kBarThin, kBarThin}},
   };
   int i = 0;
   for (auto& [at, size] : bars)
@@ -115,8 +112,8 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
 
   // Left thumb: the stick, its background pivoted at the lower-right corner.
   constexpr float kStick = 380, kKnob = 160;
-  Image& stickBack = addImage(f, "Joystick", {{0, 0}, {60 + kStick, 60}, {kStick, kStick}, {1, 0}}, kReleased,
-                              discSprite());
+  Image& stickBack =
+      addImage(f, "Joystick", {{0, 0}, {60 + kStick, 60}, {kStick, kStick}, {1, 0}}, kReleased, discSprite());
   Image& knob = addImage(stickBack.transform(), "JoystickKnob", {{0.5f, 0.5f}, {0, 0}, {kKnob, kKnob}},
                          Color(1, 1, 1, 0.85f), discSprite());
   knob.raycastTarget = false;
@@ -164,8 +161,8 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
       &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
   manager.BulletsCount =
       &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
-  manager.InteractText = &addText(root, "InteractText", {{0.5f, 0}, {0, 330}, {1200, 70}}, "", 44,
-                                  TextAnchor::MiddleCenter, kPromptColor);
+  manager.InteractText =
+      &addText(root, "InteractText", {{0.5f, 0}, {0, 330}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter, kPromptColor);
   Text& fps = addText(root, "FPSText", {{0, 1}, {30, -30}, {300, 60}, {0, 1}}, "", 36, TextAnchor::MiddleLeft);
   auto& counter = fps.object().addComponent<game::FPSCounter>();
   counter.FPSText = &fps;
@@ -174,8 +171,8 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   // Shared by every message trigger; empty text draws nothing.
   SceneObject& messages = createUiObject(root, "MenssagesPanel");
   messages.getComponent<RectTransform>()->place({0.5f, 1}, {0, -90}, {1100, 110}, {0.5f, 1});
-  addText(messages.transform(), "MenssageText", {{0.5f, 0.5f}, {0, 0}, {1100, 110}}, "", 46,
-          TextAnchor::MiddleCenter, kMessageColor);
+  addText(messages.transform(), "MenssageText", {{0.5f, 0.5f}, {0, 0}, {1100, 110}}, "", 46, TextAnchor::MiddleCenter,
+          kMessageColor);
 
   managerObject.addComponent<game::KorvInputSystem>();
   return managerObject;

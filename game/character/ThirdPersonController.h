@@ -55,9 +55,9 @@ class ThirdPersonController : public engine::Behaviour {
   engine::Handle<KorvFootPlacement> FootPlacerIK;
 
   // Movement settings.
-  float Speed = 3;           // m/s at speed factor 1
-  float RotationSpeed = 3;   // fraction of the turn per second
-  float JumpForce = 2.5f;    // the jump impulse is 200 x this along up
+  float Speed = 3;          // m/s at speed factor 1
+  float RotationSpeed = 3;  // fraction of the turn per second
+  float JumpForce = 2.5f;   // the jump impulse is 200 x this along up
   float AirInfluenceControll = 0.5f;
   bool CurvedMovement = true;
   bool BodyInclination = true;
@@ -85,16 +85,16 @@ class ThirdPersonController : public engine::Behaviour {
 
   // Ground, steps and footsteps.
   engine::LayerMask WhatIsGround = 0;
-  float GroundCheckRadious = 0.1f;      // m, half-width of the ground box
-  float GroundCheckHeighOfsset = 0;     // m, box centre above the origin
-  float GroundCheckSize = 1;            // m, half-height of the ground box
+  float GroundCheckRadious = 0.1f;   // m, half-width of the ground box
+  float GroundCheckHeighOfsset = 0;  // m, box centre above the origin
+  float GroundCheckSize = 1;         // m, half-height of the ground box
   bool EnableStepCorrection = true;
   engine::LayerMask StepCorrectionMask = 0;
-  float FootstepHeight = 0.55f;         // m
-  float ForwardStepOffset = 0.3f;       // m
-  float StepHeight = 0.05f;             // m
-  float MaxFootstepTime = 0.45f;        // s at full speed factor
-  float currentFootstepTime = 0;        // s
+  float FootstepHeight = 0.55f;    // m
+  float ForwardStepOffset = 0.3f;  // m
+  float StepHeight = 0.05f;        // m
+  float MaxFootstepTime = 0.45f;   // s at full speed factor
+  float currentFootstepTime = 0;   // s
   engine::Handle<engine::AudioSource> AudioS;
   std::vector<FootstepAudios> FootstepAudioClips;
 

@@ -13,10 +13,10 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr int kTargetFrameRate = 60;           // frames per second
-constexpr float kPanelControlDelay = 0.1f;     // seconds: every control is found by name first
-constexpr float kCrosshairEaseRate = 5;        // per second, back to the rest size
-constexpr float kSpreadToCrosshair = 3;        // crosshair units per unit of spread, before sensibility
+constexpr int kTargetFrameRate = 60;        // frames per second
+constexpr float kPanelControlDelay = 0.1f;  // seconds: every control is found by name first
+constexpr float kCrosshairEaseRate = 5;     // per second, back to the rest size
+constexpr float kSpreadToCrosshair = 3;     // crosshair units per unit of spread, before sensibility
 const Color kAmmoColor{1, 1, 1, 1};
 const Color kNoAmmoColor{1, 0, 0, 1};
 constexpr const char* kPickupPrompt = "Press [F] to pick up weapon";
@@ -56,8 +56,7 @@ void GameManagerAndUI::Update() {
   ThirdPersonController* p = PlayerCharacter.get();
   if (p && p->IsDead && HiddenAllUiWhenDie) setVisible(All_UI, false);
 
-  if (Input::getKeyDown(Key::F2) && HiddenUIWhenPressF2 && All_UI)
-    All_UI->setActive(!All_UI->activeInHierarchy());
+  if (Input::getKeyDown(Key::F2) && HiddenUIWhenPressF2 && All_UI) All_UI->setActive(!All_UI->activeInHierarchy());
 
   if (ShowInteractText && InteractText && p) {
     std::string prompt;
@@ -75,7 +74,8 @@ void GameManagerAndUI::ControllCrosshair() {
   ThirdPersonController* p = PlayerCharacter.get();
   if (!p) return;
   // The growth shows from the next frame on, after this frame's ease.
-  if (p->IsArmed && p->WeaponInUse) CurrentSize += p->WeaponInUse->ShotErrorProbability * kSpreadToCrosshair * CrosshairSensibility;
+  if (p->IsArmed && p->WeaponInUse)
+    CurrentSize += p->WeaponInUse->ShotErrorProbability * kSpreadToCrosshair * CrosshairSensibility;
 
   if (HiddenWhenDriving && !p->IsAiming)
     Crosshair->object().setActive(!p->IsDriving);

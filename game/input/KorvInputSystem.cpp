@@ -109,16 +109,17 @@ void KorvInputSystem::updateButtons(Kind kind) {
   struct Flags {
     bool *shoot, *aim, *jump, *run, *roll, *crouch, *reload, *pickup, *vehicle, *next, *previous;
   };
-  Flags f = kind == Kind::Held   ? Flags{&PressedShooting, &PressedAiming, &PressedJump, &PressedRun, &PressedRoll,
-                                         &PressedCrouch, &PressedReload, &PressedPickupWeapon, &PressedEnterVehicle,
-                                         &PressedNextWeapon, &PressedPreviousWeapon}
-            : kind == Kind::Down ? Flags{&PressedShootingDown, &PressedAimingDown, &PressedJumpDown, &PressedRunDown,
-                                         &PressedRollDown, &PressedCrouchDown, &PressedReloadDown,
-                                         &PressedPickupWeaponDown, &PressedEnterVehicleDown, &PressedNextWeaponDown,
-                                         &PressedPreviousWeaponDown}
-                                 : Flags{&PressedShootingUp, &PressedAimingUp, &PressedJumpUp, &PressedRunUp,
-                                         &PressedRollUp, &PressedCrouchUp, &PressedReloadUp, &PressedPickupWeaponUp,
-                                         &PressedEnterVehicleUp, &PressedNextWeaponUp, &PressedPreviousWeaponUp};
+  Flags f =
+      kind == Kind::Held ? Flags{&PressedShooting,     &PressedAiming,     &PressedJump,          &PressedRun,
+                                 &PressedRoll,         &PressedCrouch,     &PressedReload,        &PressedPickupWeapon,
+                                 &PressedEnterVehicle, &PressedNextWeapon, &PressedPreviousWeapon}
+      : kind == Kind::Down
+          ? Flags{&PressedShootingDown,     &PressedAimingDown,     &PressedJumpDown,          &PressedRunDown,
+                  &PressedRollDown,         &PressedCrouchDown,     &PressedReloadDown,        &PressedPickupWeaponDown,
+                  &PressedEnterVehicleDown, &PressedNextWeaponDown, &PressedPreviousWeaponDown}
+          : Flags{&PressedShootingUp,     &PressedAimingUp,     &PressedJumpUp,          &PressedRunUp,
+                  &PressedRollUp,         &PressedCrouchUp,     &PressedReloadUp,        &PressedPickupWeaponUp,
+                  &PressedEnterVehicleUp, &PressedNextWeaponUp, &PressedPreviousWeaponUp};
 
   // On mobile shoot and aim come from the touch controls only; the held aim is the press edge,
   // so aiming toggles once per touch. On the desktop they come from the engine buttons only.
@@ -212,9 +213,9 @@ void KorvInputSystem::describe(Describer<KorvInputSystem>& d) {
   d.field("ForwardButton", &KorvInputSystem::ForwardButton);
   d.field("BackButton", &KorvInputSystem::BackButton);
   d.field("BrakeButton", &KorvInputSystem::BrakeButton);
-#define KORV_FLAGS(name)                                    \
-  d.field(#name, &KorvInputSystem::name);                   \
-  d.field(#name "Down", &KorvInputSystem::name##Down);      \
+#define KORV_FLAGS(name)                               \
+  d.field(#name, &KorvInputSystem::name);              \
+  d.field(#name "Down", &KorvInputSystem::name##Down); \
   d.field(#name "Up", &KorvInputSystem::name##Up)
   KORV_FLAGS(PressedShooting);
   KORV_FLAGS(PressedAiming);

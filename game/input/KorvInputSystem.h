@@ -43,14 +43,13 @@ class KorvInputSystem : public engine::Behaviour {
   engine::Handle<ButtonVirtual> BrakeButton;
 
   // Held.
-  bool PressedShooting = false, PressedAiming = false, PressedReload = false, PressedRun = false,
-       PressedJump = false, PressedCrouch = false, PressedRoll = false, PressedPickupWeapon = false,
-       PressedEnterVehicle = false, PressedNextWeapon = false, PressedPreviousWeapon = false;
+  bool PressedShooting = false, PressedAiming = false, PressedReload = false, PressedRun = false, PressedJump = false,
+       PressedCrouch = false, PressedRoll = false, PressedPickupWeapon = false, PressedEnterVehicle = false,
+       PressedNextWeapon = false, PressedPreviousWeapon = false;
   // Pressed this frame.
   bool PressedShootingDown = false, PressedAimingDown = false, PressedReloadDown = false, PressedRunDown = false,
-       PressedJumpDown = false, PressedCrouchDown = false, PressedRollDown = false,
-       PressedPickupWeaponDown = false, PressedEnterVehicleDown = false, PressedNextWeaponDown = false,
-       PressedPreviousWeaponDown = false;
+       PressedJumpDown = false, PressedCrouchDown = false, PressedRollDown = false, PressedPickupWeaponDown = false,
+       PressedEnterVehicleDown = false, PressedNextWeaponDown = false, PressedPreviousWeaponDown = false;
   // Released this frame.
   bool PressedShootingUp = false, PressedAimingUp = false, PressedReloadUp = false, PressedRunUp = false,
        PressedJumpUp = false, PressedCrouchUp = false, PressedRollUp = false, PressedPickupWeaponUp = false,

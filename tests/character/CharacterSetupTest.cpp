@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/character/PlayerCharacter.h"
-#include "content/humanoid/HumanoidRig.h"
 #include "content/hud/OnFootHud.h"
+#include "content/humanoid/HumanoidRig.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -70,8 +70,8 @@ TEST_F(CharacterSetupTest, DefaultsAreTheDesignersStartingValues) {
   EXPECT_EQ(c.GroundCheckSize, 1);
   EXPECT_EQ(c.WeaponID, -1);
   EXPECT_EQ(c.Health, 100);
-  EXPECT_TRUE(c.IsGrounded && c.InverseKinematics && c.CurvedMovement && c.BodyInclination &&
-              c.RootMotionRotation && c.EnableStepCorrection);
+  EXPECT_TRUE(c.IsGrounded && c.InverseKinematics && c.CurvedMovement && c.BodyInclination && c.RootMotionRotation &&
+              c.EnableStepCorrection);
   EXPECT_FALSE(c.IsDead || c.IsArmed || c.RootMotion || c.EnabledPunchAttacks || c.RagdollWhenDie);
   EXPECT_TRUE(c.FootstepAudioClips.empty());
   EXPECT_GE(c.FootstepAudioClips.capacity(), 4u);

@@ -1,16 +1,18 @@
 #include "HudFixture.h"
 
 using namespace engine;
-using Korv_INPUT_SYSTEM::KorvInput;
 using hudtest::HudTest;
+using Korv_INPUT_SYSTEM::KorvInput;
 
 namespace {
 
 constexpr KorvInput::Buttons kAllButtons[] = {
-    KorvInput::ShotButton,   KorvInput::AmingButton,        KorvInput::JumpButton,
-    KorvInput::RunButton,    KorvInput::RollButton,         KorvInput::CrouchButton,
-    KorvInput::ReloadButton, KorvInput::PickupButton,       KorvInput::EnterVehicleButton,
-    KorvInput::PreviousWeaponButton, KorvInput::NextWeaponButton,
+    KorvInput::ShotButton,         KorvInput::AmingButton,
+    KorvInput::JumpButton,         KorvInput::RunButton,
+    KorvInput::RollButton,         KorvInput::CrouchButton,
+    KorvInput::ReloadButton,       KorvInput::PickupButton,
+    KorvInput::EnterVehicleButton, KorvInput::PreviousWeaponButton,
+    KorvInput::NextWeaponButton,
 };
 
 }  // namespace
@@ -21,8 +23,8 @@ TEST_F(FacadeTest, IdleStateReadsZeroAxesAndNoFlags) {
   for (bool mobile : {false, true}) {
     build(mobile);
     frames(3);
-    for (auto a : {KorvInput::MoveHorizontal, KorvInput::MoveVertical, KorvInput::RotateHorizontal,
-                   KorvInput::RotateVertical})
+    for (auto a :
+         {KorvInput::MoveHorizontal, KorvInput::MoveVertical, KorvInput::RotateHorizontal, KorvInput::RotateVertical})
       EXPECT_EQ(KorvInput::GetAxis(a), 0) << "axis " << a << " mobile " << mobile;
     int flags = 0;
     for (auto b : kAllButtons) {
@@ -51,10 +53,9 @@ TEST_F(FacadeTest, RestingStickCountsTheKeyboardAxisTwice) {
   struct Case {
     float keyboard, stick, expected;
   } cases[] = {
-      {0.6f, 0, 1},       // 0.6 + 0.6, clamped
-      {0.3f, 0, 0.6f},    // 0.3 + 0.3
-      {-0.3f, 0, -0.6f},
-      {0.8f, 0.5f, 1},    // 0.8 + 0.5, clamped: a deflected stick no longer repeats the keyboard
+      {0.6f, 0, 1},                          // 0.6 + 0.6, clamped
+      {0.3f, 0, 0.6f},                       // 0.3 + 0.3
+      {-0.3f, 0, -0.6f},   {0.8f, 0.5f, 1},  // 0.8 + 0.5, clamped: a deflected stick no longer repeats the keyboard
       {-0.2f, 0.5f, 0.3f},
   };
   build(false);
@@ -132,12 +133,18 @@ TEST_F(FacadeTest, ShootAndAimFollowTheModeOnly) {
   button("ShotButton").IsPressed = true;
   frame();
   EXPECT_FALSE(KorvInput::GetButton(KorvInput::ShotButton));
-  frameWith([](InputState& in) { in.setScriptButton("Fire1", true); in.setScriptButton("Fire2", true); });
+  frameWith([](InputState& in) {
+    in.setScriptButton("Fire1", true);
+    in.setScriptButton("Fire2", true);
+  });
   EXPECT_TRUE(KorvInput::GetButton(KorvInput::ShotButton));
   EXPECT_TRUE(KorvInput::GetButton(KorvInput::AmingButton));
   // Mobile: the touch controls; "Fire1" and "Fire2" are not consulted.
   build(true);
-  frameWith([](InputState& in) { in.setScriptButton("Fire1", true); in.setScriptButton("Fire2", true); });
+  frameWith([](InputState& in) {
+    in.setScriptButton("Fire1", true);
+    in.setScriptButton("Fire2", true);
+  });
   EXPECT_FALSE(KorvInput::GetButton(KorvInput::ShotButton));
   EXPECT_FALSE(KorvInput::GetButton(KorvInput::AmingButton));
   button("ShotButton").IsPressed = true;
@@ -151,12 +158,9 @@ TEST_F(FacadeTest, CrouchAxisOverridesHeldAndReleasedEntries) {
     bool buttonHeld;
     bool held, released;
   } cases[] = {
-      {-1, false, true, false},
-      {-1, true, false, false},  // the axis and the button cancel out
-      {1, false, false, true},
-      {1, true, false, true},
-      {0, true, false, false},
-      {-0.9f, false, false, false},  // the threshold itself does not count
+      {-1, false, true, false},    {-1, true, false, false},  // the axis and the button cancel out
+      {1, false, false, true},     {1, true, false, true},
+      {0, true, false, false},     {-0.9f, false, false, false},  // the threshold itself does not count
       {0.9f, false, false, false},
   };
   build(false);

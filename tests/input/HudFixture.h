@@ -2,10 +2,10 @@
 // A scene with the on-foot HUD (and, when asked, the player character), and a way to feed the
 // input state at the start of a frame, where devices write it.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "content/character/PlayerCharacter.h"
 #include "content/hud/OnFootHud.h"

@@ -1,5 +1,4 @@
 #include "HudFixture.h"
-
 #include "content/Scenes.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UiSystem.h"
@@ -35,11 +34,8 @@ TEST_F(GameHudTest, AmmunitionReadsMagazineOverReserveOrNoAmmo) {
     const char* shown;
     Color color;
   } cases[] = {
-      {7, 140, "7/140", {1, 1, 1, 1}},
-      {0, 5, "0/5", {1, 1, 1, 1}},
-      {3, 0, "3/0", {1, 1, 1, 1}},
-      {0, 0, "No ammo", {1, 0, 0, 1}},
-      {-1, 0, "No ammo", {1, 0, 0, 1}},
+      {7, 140, "7/140", {1, 1, 1, 1}}, {0, 5, "0/5", {1, 1, 1, 1}},      {3, 0, "3/0", {1, 1, 1, 1}},
+      {0, 0, "No ammo", {1, 0, 0, 1}}, {-1, 0, "No ammo", {1, 0, 0, 1}},
   };
   for (const Case& c : cases) {
     armWith("Pistol", c.magazine, c.reserve);

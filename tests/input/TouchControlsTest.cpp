@@ -1,8 +1,8 @@
 #include "HudFixture.h"
 
 using namespace engine;
-using Korv_INPUT_SYSTEM::KorvInput;
 using hudtest::HudTest;
+using Korv_INPUT_SYSTEM::KorvInput;
 
 class TouchControlsTest : public HudTest {
  protected:
@@ -85,7 +85,10 @@ TEST_F(TouchControlsTest, StickMapsTheBackgroundAndClampsFarOutside) {
 
 TEST_F(TouchControlsTest, StickFallsBackToTheKeyboardOnlyAtExactlyZero) {
   game::JoystickVirtual& s = stick();
-  frameWith([](InputState& in) { in.setScriptAxis("Horizontal", 1); in.setScriptAxis("Vertical", -1); });
+  frameWith([](InputState& in) {
+    in.setScriptAxis("Horizontal", 1);
+    in.setScriptAxis("Vertical", -1);
+  });
   EXPECT_EQ(s.Horizontal(), 1);
   EXPECT_EQ(s.Vertical(), -1);
   s._inputVector = Vec3(0.001f, 0, -0.002f);

@@ -1,5 +1,6 @@
 #include "content/hud/OnFootHud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"

@@ -1,5 +1,8 @@
 #include "game/input/KorvInputSystem.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

@@ -33,7 +33,8 @@ SceneObject& part(Scene& s, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material
 }
 
 void buildHubSized(Scene& s) {
-  auto box = Mesh::box(), cyl = Mesh::cylinder(0.5f, 1, 16), ball = Mesh::sphere(0.5f, 16, 12);
+  // Scenery shapes of the modest tessellation a world builder picks for many small objects.
+  auto box = Mesh::box(), cyl = Mesh::cylinder(0.5f, 1, 12), ball = Mesh::sphere(0.5f, 12, 8);
   auto grass = Material::make({0.4f, 0.55f, 0.3f, 1}), road = Material::make({0.25f, 0.25f, 0.27f, 1});
   std::shared_ptr<Material> walls[] = {Material::make({0.75f, 0.72f, 0.68f, 1}), Material::make({0.62f, 0.3f, 0.22f, 1}),
                                        Material::make({0.5f, 0.55f, 0.6f, 1})};
@@ -131,10 +132,10 @@ void BM_HubSizedFrame(benchmark::State& state) {
     return;
   }
   rt.loadSceneNow("Hub-sized", buildHubSized);
-  // Variants show where the time goes: 1 = shadows off, 2 = lamps off, 4 = 1024² shadow map.
+  // Variants show where the time goes: 1 = shadows off, 2 = lamps off, 4 = 2048² shadow map (the default is 1024²).
   int variant = static_cast<int>(state.range(0));
   if (variant & 1) RenderWorld::of(rt.scene()).settings.shadowStrength = 0;
-  if (variant & 4) RenderWorld::of(rt.scene()).settings.shadowResolution = 1024;
+  if (variant & 4) RenderWorld::of(rt.scene()).settings.shadowResolution = 2048;
   if (variant & 2)
     for (Light* l : rt.scene().findObjectsOfType<Light>())
       if (l->type != LightType::Directional) l->setEnabled(false);

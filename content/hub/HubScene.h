@@ -1,0 +1,12 @@
+#pragma once
+// The scenes this folder authors: the Hub (the world the game starts in) and the Yard (a small
+// second scene for level transitions).
+
+#include "engine/core/Scene.h"
+
+namespace content {
+
+void buildHub(engine::Scene& scene);
+void buildYard(engine::Scene& scene);
+
+}  // namespace content

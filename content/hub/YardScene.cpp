@@ -1,0 +1,60 @@
+// The Yard: a small walled practice yard, the second scene that level transitions load.
+
+#include "content/debug/FreeFlyCamera.h"
+#include "content/hub/HubScene.h"
+#include "content/prefabs/Palette.h"
+#include "content/prefabs/Prefabs.h"
+#include "content/prefabs/WorldPiece.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderWorld.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+constexpr float kYardHalfSize = 40;    // metres
+constexpr float kYardWallHeight = 20;  // metres
+}  // namespace
+
+void buildYard(Scene& s) {
+  WorldMaterials m = WorldMaterials::make();
+  SceneObject& sun = s.createObject("Sun");
+  sun.transform().setRotation(euler(52, 30, 0));
+  Light& light = sun.addComponent<Light>();
+  light.type = LightType::Directional;
+  light.intensity = 1.1f;
+
+  HillSettings flat;
+  flat.halfSize = kYardHalfSize;
+  flat.amplitude = flat.detailAmplitude = 0;
+  flat.edgeRise = 4;
+  flat.edgeRiseWidth = 12;
+  buildTerrain(s, TerrainShape(flat), surface::kGrass, m);
+  buildBoundaryWalls(s, kYardHalfSize, kYardWallHeight);
+
+  RoadPieceSettings lane;
+  lane.name = "YardLane";
+  lane.path.start = {0, -30};
+  lane.path.pieces = {PathPiece::straight(60)};
+  lane.strip.width = 8;
+  buildRoadPiece(s, lane, m);
+
+  RampSettings ramp;
+  ramp.name = "YardRamp";
+  ramp.position = Vec3(10, 0, -5);
+  ramp.length = 5;
+  ramp.height = 1;
+  buildRamp(s, ramp, m);
+
+  makePiece(s, "SpawnPoint", "Untagged", layer::kDefault, {Vec3(-4, 0.05f, -24), 0});
+
+  SceneObject& cam = s.createObject("DebugCamera");
+  cam.addComponent<Camera>();
+  auto& fly = cam.addComponent<FreeFlyCamera>();
+  fly.viewpoints = {{"Yard", Vec3(-14, 6, -36), 25, 12}};
+  fly.jumpTo(0);
+}
+
+}  // namespace content

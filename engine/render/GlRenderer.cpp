@@ -28,6 +28,7 @@ constexpr int kFloatsPerInstance = 24;  // model 16, colour 4, emission 4
 constexpr int kFloatsPerSprite = 9;     // position 3, uv 2, colour 4
 constexpr int kFloatsPerLine = 7;       // position 3, colour 4
 constexpr float kShadowReach = 120;     // metres behind the shadowed region that still cast into it
+constexpr float kFogOpaqueDepth = 2.3f; // fog density × distance where the fog hides 99.5%
 
 struct Plane {
   Vec3 n;
@@ -434,7 +435,17 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   Mat4 view = cam.viewMatrix();
   Mat4 proj = cam.projectionMatrix(aspect);
   Mat4 viewProj = proj * view;
-  auto planes = frustumPlanes(viewProj);
+  // Nothing past the distance where the fog is opaque needs drawing: cull against a nearer far plane.
+  float cullFar = cam.farClipPlane;
+  if (rs.fog && rs.fogDensity > 0) cullFar = std::min(cullFar, kFogOpaqueDepth / rs.fogDensity);
+  Mat4 cullProj = proj;
+  if (cullFar < cam.farClipPlane && cullFar > cam.nearClipPlane) {
+    float n = std::max(cam.nearClipPlane, 1e-3f);
+    cullProj = cam.orthographic ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                             -cam.orthographicSize, cam.orthographicSize, n, cullFar)
+                                : glm::perspective(glm::radians(clampf(cam.fieldOfView, 1, 179)), aspect, n, cullFar);
+  }
+  auto planes = frustumPlanes(cullProj * view);
   Vec3 camPos = cam.transform().position();
   Vec3 camFwd = cam.transform().forward();
 

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 
 using namespace engine;
@@ -236,6 +237,14 @@ TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
   Rgb after = at(draw(), {3, 0, -3});
   EXPECT_LT(before.sum(), 100);
   EXPECT_GT(after.sum(), before.sum() + 200);
+}
+
+TEST_P(Renderer, DebugLinesDraw) {
+  build();
+  for (float dz = -0.05f; dz <= 0.05f; dz += 0.01f) Debug::drawLine({-6, 0.1f, -3 + dz}, {-2, 0.1f, -3 + dz}, Color::green(), 1);
+  Rgb p = at(draw(), {-4, 0.1f, -3});
+  EXPECT_GT(p.g, 200);
+  EXPECT_LT(p.r, 60);
 }
 
 TEST_P(Renderer, NoCameraDrawsBlack) {

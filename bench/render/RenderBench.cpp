@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include "content/Scenes.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Window.h"
@@ -33,7 +35,8 @@ SceneObject& part(Scene& s, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material
 }
 
 void buildHubSized(Scene& s) {
-  auto box = Mesh::box(), cyl = Mesh::cylinder(0.5f, 1, 16), ball = Mesh::sphere(0.5f, 16, 12);
+  // Scenery shapes of the modest tessellation a world builder picks for many small objects.
+  auto box = Mesh::box(), cyl = Mesh::cylinder(0.5f, 1, 12), ball = Mesh::sphere(0.5f, 12, 8);
   auto grass = Material::make({0.4f, 0.55f, 0.3f, 1}), road = Material::make({0.25f, 0.25f, 0.27f, 1});
   std::shared_ptr<Material> walls[] = {Material::make({0.75f, 0.72f, 0.68f, 1}), Material::make({0.62f, 0.3f, 0.22f, 1}),
                                        Material::make({0.5f, 0.55f, 0.6f, 1})};
@@ -131,10 +134,10 @@ void BM_HubSizedFrame(benchmark::State& state) {
     return;
   }
   rt.loadSceneNow("Hub-sized", buildHubSized);
-  // Variants show where the time goes: 1 = shadows off, 2 = lamps off, 4 = 1024² shadow map.
+  // Variants show where the time goes: 1 = shadows off, 2 = lamps off, 4 = 2048² shadow map (the default is 1024²).
   int variant = static_cast<int>(state.range(0));
   if (variant & 1) RenderWorld::of(rt.scene()).settings.shadowStrength = 0;
-  if (variant & 4) RenderWorld::of(rt.scene()).settings.shadowResolution = 1024;
+  if (variant & 4) RenderWorld::of(rt.scene()).settings.shadowResolution = 2048;
   if (variant & 2)
     for (Light* l : rt.scene().findObjectsOfType<Light>())
       if (l->type != LightType::Directional) l->setEnabled(false);
@@ -163,6 +166,52 @@ void BM_HubSizedFrame(benchmark::State& state) {
   state.counters["renderers"] = static_cast<double>(RenderWorld::of(rt.scene()).renderers().size());
 }
 BENCHMARK(BM_HubSizedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+// The game's own Hub, seen from a camera circling the spawn at street height.
+void BM_HubFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Runtime rt;
+  content::registerScenes(rt.scenes());
+  WindowOptions o;
+  o.hidden = true;
+  std::string error;
+  auto window = Window::open(rt, o, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  rt.loadSceneNow("Hub");
+  rt.frame(1.0 / 60);
+  Camera* cam = Camera::main();
+  if (!cam) {
+    state.SkipWithError("the Hub has no camera");
+    return;
+  }
+  Vec3 centre = cam->transform().position();
+  int frame = 0;
+  double drawCalls = 0, triangles = 0, renderSeconds = 0;
+  for (auto _ : state) {
+    rt.frame(1.0 / 60);
+    auto start = std::chrono::steady_clock::now();
+    float a = static_cast<float>(frame % 600) / 600.0f * 2 * kPi;
+    Vec3 p = centre + Vec3(std::sin(a) * 30, 2, std::cos(a) * 30);
+    cam->transform().setPosition(p);
+    cam->transform().setRotation(lookRotation(centre - p));
+    window->render();
+    glFinish();
+    renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    drawCalls += window->renderer().stats().drawCalls;
+    triangles += window->renderer().stats().triangles;
+    ++frame;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frame), benchmark::Counter::kIsRate);
+  // Drawing alone, without the game's physics and logic.
+  state.counters["renderMs"] = renderSeconds / frame * 1000;
+  state.counters["drawCalls"] = drawCalls / frame;
+  state.counters["triangles"] = triangles / frame;
+  state.counters["renderers"] = static_cast<double>(RenderWorld::of(rt.scene()).renderers().size());
+}
+BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 

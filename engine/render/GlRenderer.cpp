@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/GlTargets.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -28,6 +29,7 @@ constexpr int kFloatsPerInstance = 24;  // model 16, colour 4, emission 4
 constexpr int kFloatsPerSprite = 9;     // position 3, uv 2, colour 4
 constexpr int kFloatsPerLine = 7;       // position 3, colour 4
 constexpr float kShadowReach = 120;     // metres behind the shadowed region that still cast into it
+constexpr float kFogOpaqueDepth = 2.3f; // fog density × distance where the fog hides 99.5%
 
 struct Plane {
   Vec3 n;
@@ -98,15 +100,9 @@ struct GlRenderer::Impl {
   GLuint shadow = 0, sky = 0, sprite = 0, line = 0;
   GLuint emptyVao = 0, instanceBuffer = 0;
   GLuint spriteVao = 0, spriteVbo = 0, lineVao = 0, lineVbo = 0;
-  GLuint shadowFbo = 0, shadowTex = 0;
-  GLuint tileTex = 0;
-  int tileW = 0, tileH = 0;
-  std::vector<uint32_t> tiles;
-  int shadowSize = 0;
-  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-  // GL ES resolves multisamples only into an identical format: through this, then to the window.
-  GLuint resolveFbo = 0, resolveColor = 0;
-  int msaaW = 0, msaaH = 0, msaaSamples = 0;
+  gl::ShadowMap shadowMap;
+  gl::MsaaTarget msaa;
+  gl::LightTiles lightTiles;
 
   // Static batches of the current scene.
   struct Batch {
@@ -143,82 +139,9 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {instanceBuffer, spriteVbo, lineVbo};
     glDeleteBuffers(3, bufs);
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowTex) glDeleteTextures(1, &shadowTex);
-    if (tileTex) glDeleteTextures(1, &tileTex);
-    releaseMsaa();
   }
 
   GLint loc(GLuint prog, const char* name) { return glGetUniformLocation(prog, name); }
-
-  void releaseMsaa() {
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
-    msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
-  }
-
-  void ensureMsaa() {
-    if (samples <= 1) {
-      if (msaaFbo) releaseMsaa();
-      return;
-    }
-    if (msaaFbo && msaaW == width && msaaH == height && msaaSamples == samples) return;
-    releaseMsaa();
-    GLint maxSamples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int s = std::min(samples, static_cast<int>(maxSamples));
-    glGenFramebuffers(1, &msaaFbo);
-    glGenRenderbuffers(1, &msaaColor);
-    glGenRenderbuffers(1, &msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenFramebuffers(1, &resolveFbo);
-    glGenRenderbuffers(1, &resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) {
-      Log::warningOnce("render:msaa", "Multisampling is not available; drawing without anti-aliasing");
-      releaseMsaa();
-      samples = 0;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    msaaW = width;
-    msaaH = height;
-    msaaSamples = samples;
-  }
-
-  void ensureShadowMap(int size) {
-    if (shadowTex && shadowSize == size) return;
-    if (!shadowTex) glGenTextures(1, &shadowTex);
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    shadowSize = size;
-  }
 
   bool batchesStale(RenderWorld& world) {
     if (batchScene != &world.scene() || batchRevision != world.staticRevision()) return true;
@@ -261,58 +184,6 @@ struct GlRenderer::Impl {
     }
     batchScene = &world.scene();
     batchRevision = world.staticRevision();
-  }
-
-  // Marks, for each screen tile, the lights whose sphere may reach it, and uploads the masks.
-  void uploadLightTiles(const std::vector<Light*>& lights, const Mat4& viewProj, Vec3 camPos, float nearPlane) {
-    int tw = (width + gl::kLightTile - 1) / gl::kLightTile, th = (height + gl::kLightTile - 1) / gl::kLightTile;
-    tiles.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0u);
-    for (size_t i = 0; i < lights.size(); ++i) {
-      Vec3 p = lights[i]->transform().position();
-      float r = lights[i]->range;
-      int x0 = 0, y0 = 0, x1 = tw - 1, y1 = th - 1;
-      bool whole = distance(p, camPos) < r + nearPlane * 2;
-      Vec2 lo(1e9f), hi(-1e9f);
-      for (int c = 0; c < 8 && !whole; ++c) {
-        Vec3 corner = p + Vec3(c & 1 ? r : -r, c & 2 ? r : -r, c & 4 ? r : -r);
-        Vec4 clip = viewProj * Vec4(corner, 1);
-        if (clip.w <= 1e-4f) {
-          whole = true;
-          break;
-        }
-        Vec2 ndc = Vec2(clip) / clip.w;
-        lo = glm::min(lo, ndc);
-        hi = glm::max(hi, ndc);
-      }
-      if (!whole) {
-        auto tileOf = [](float ndc, int pixels, int count) {
-          return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * pixels / gl::kLightTile)), 0, count - 1);
-        };
-        x0 = tileOf(lo.x, width, tw);
-        x1 = tileOf(hi.x, width, tw);
-        y0 = tileOf(lo.y, height, th);
-        y1 = tileOf(hi.y, height, th);
-      }
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) tiles[static_cast<size_t>(y * tw + x)] |= 1u << i;
-    }
-    if (!tileTex) {
-      glGenTextures(1, &tileTex);
-      glBindTexture(GL_TEXTURE_2D, tileTex);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindTexture(GL_TEXTURE_2D, tileTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (tw != tileW || th != tileH) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, tw, th, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
-      tileW = tw;
-      tileH = th;
-    } else {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
-    }
   }
 
   void render(RenderStats& stats);
@@ -396,8 +267,7 @@ void GlRenderer::Impl::render(RenderStats& stats) {
   ++frames;
   glActiveTexture(GL_TEXTURE0);
   if (frames % 120 == 0) cache.sweep();
-  ensureMsaa();
-  GLuint target = msaaFbo ? msaaFbo : 0;
+  bool multisampled = msaa.ensure(width, height, samples);
   Scene& scene = rt.scene();
   RenderWorld* world = scene.findSystem<RenderWorld>();
   Camera* cam = world && !world->cameras().empty() ? world->cameras().front() : nullptr;
@@ -409,15 +279,7 @@ void GlRenderer::Impl::render(RenderStats& stats) {
     return;
   }
   drawScene(*world, *cam, stats);
-  if (target) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  if (multisampled) msaa.resolveToWindow();
   // Overlays draw next with their own state: leave a plain one.
   glBindVertexArray(0);
   glUseProgram(0);
@@ -434,7 +296,17 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   Mat4 view = cam.viewMatrix();
   Mat4 proj = cam.projectionMatrix(aspect);
   Mat4 viewProj = proj * view;
-  auto planes = frustumPlanes(viewProj);
+  // Nothing past the distance where the fog is opaque needs drawing: cull against a nearer far plane.
+  float cullFar = cam.farClipPlane;
+  if (rs.fog && rs.fogDensity > 0) cullFar = std::min(cullFar, kFogOpaqueDepth / rs.fogDensity);
+  Mat4 cullProj = proj;
+  if (cullFar < cam.farClipPlane && cullFar > cam.nearClipPlane) {
+    float n = std::max(cam.nearClipPlane, 1e-3f);
+    cullProj = cam.orthographic ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                             -cam.orthographicSize, cam.orthographicSize, n, cullFar)
+                                : glm::perspective(glm::radians(clampf(cam.fieldOfView, 1, 179)), aspect, n, cullFar);
+  }
+  auto planes = frustumPlanes(cullProj * view);
   Vec3 camPos = cam.transform().position();
   Vec3 camFwd = cam.transform().forward();
 
@@ -579,8 +451,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glFrontFace(GL_CW);  // our triangles are clockwise from the front; the view mirror keeps that on screen
 
   if (shadows) {
-    ensureShadowMap(shadowRes);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    shadowMap.ensure(shadowRes);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer());
     glViewport(0, 0, shadowRes, shadowRes);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(shadow);
@@ -603,7 +475,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     stats.drawCalls += calls;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo ? msaaFbo : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa.framebuffer());
   glViewport(0, 0, width, height);
   Color bg = cam.clearFlags == CameraClear::SolidColor ? cam.backgroundColor : rs.skyHorizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
@@ -652,10 +524,13 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
       glUniform4fv(loc(prog, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
     }
   glActiveTexture(GL_TEXTURE2);
-  uploadLightTiles(std::vector<Light*>(locals.begin(), locals.begin() + nLights), viewProj, camPos, cam.nearClipPlane);
+  std::vector<Vec4> spheres;
+  for (int i = 0; i < nLights; ++i) spheres.emplace_back(lpos[static_cast<size_t>(i)].x, lpos[static_cast<size_t>(i)].y,
+                                                          lpos[static_cast<size_t>(i)].z, locals[static_cast<size_t>(i)]->range);
+  lightTiles.upload(spheres, viewProj, camPos, cam.nearClipPlane, width, height);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   // Near things first, so the depth test spares the pixels they hide.

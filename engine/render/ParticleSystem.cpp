@@ -14,14 +14,14 @@ constexpr float kGravity = 9.81f;  // m/s²
 
 float ParticleSystem::random01() {
   // xorshift32: each system has its own stream so runs repeat exactly.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+  live_.rng ^= live_.rng << 13;
+  live_.rng ^= live_.rng >> 17;
+  live_.rng ^= live_.rng << 5;
+  return static_cast<float>(live_.rng >> 8) / static_cast<float>(1u << 24);
 }
 
 void ParticleSystem::Awake() {
-  rng_ = randomSeed ? randomSeed * 2654435761u : 0x9e3779b9u;
+  live_.rng = randomSeed ? randomSeed * 2654435761u : 0x9e3779b9u;
   if (playOnAwake) Play();
 }
 
@@ -29,20 +29,20 @@ void ParticleSystem::OnEnable() { RenderWorld::of(scene()).add(this); }
 void ParticleSystem::OnDisable() { RenderWorld::of(scene()).remove(this); }
 
 void ParticleSystem::Play() {
-  if (!playing_) time_ = 0;
-  playing_ = true;
+  if (!live_.playing) live_.time = 0;
+  live_.playing = true;
   if (burstCount > 0) Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Stop() { live_.playing = false; }
+void ParticleSystem::Clear() { live_.particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) spawn();
 }
 
 void ParticleSystem::spawn() {
-  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  if (static_cast<int>(live_.particles.size()) >= maxParticles) return;
   Particle p;
   // Direction and start point in the object's local frame.
   Vec3 dir, at;
@@ -69,7 +69,7 @@ void ParticleSystem::spawn() {
   p.lifetime = std::max(startLifetime, 1e-3f);
   p.size = startSize;
   p.color = startColor;
-  particles_.push_back(p);
+  live_.particles.push_back(p);
 }
 
 void ParticleSystem::simulate(float dt) {
@@ -77,24 +77,24 @@ void ParticleSystem::simulate(float dt) {
   // Age and move the live particles; gravity pulls down in world space.
   Vec3 g(0, -kGravity * gravityModifier, 0);
   if (simulationSpace == SimulationSpace::Local) g = inverse(transform().rotation()) * g;
-  for (Particle& p : particles_) {
+  for (Particle& p : live_.particles) {
     p.age += dt;
     p.velocity += g * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  live_.particles.erase(std::remove_if(live_.particles.begin(), live_.particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                   live_.particles.end());
 
-  if (!playing_) return;
-  time_ += dt;
-  if (!looping && time_ >= duration) {
-    playing_ = false;
+  if (!live_.playing) return;
+  live_.time += dt;
+  if (!looping && live_.time >= duration) {
+    live_.playing = false;
     return;
   }
   if (emitting && rateOverTime > 0) {
-    emitCarry_ += rateOverTime * dt;
-    int n = static_cast<int>(emitCarry_);
-    emitCarry_ -= static_cast<float>(n);
+    live_.emitCarry += rateOverTime * dt;
+    int n = static_cast<int>(live_.emitCarry);
+    live_.emitCarry -= static_cast<float>(n);
     Emit(n);
   }
 }
@@ -112,7 +112,6 @@ void ParticleSystem::describe(Describer<ParticleSystem>& d) {
   d.field("startSize", &ParticleSystem::startSize);
   d.field("gravityModifier", &ParticleSystem::gravityModifier);
   d.field("simulationSpace", &ParticleSystem::simulationSpace);
-  d.field("playing", &ParticleSystem::playing_);
   d.op("Play", &ParticleSystem::Play);
   d.op("Stop", &ParticleSystem::Stop);
   d.op("Clear", &ParticleSystem::Clear);

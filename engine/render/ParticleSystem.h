@@ -57,9 +57,9 @@ class ParticleSystem : public Behaviour {
   void Stop();
   void Clear();
   void Emit(int count);
-  bool isPlaying() const { return playing_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  bool isPlaying() const { return live_.playing; }
+  int particleCount() const { return static_cast<int>(live_.particles.size()); }
+  const std::vector<Particle>& particles() const { return live_.particles; }
   // Advances the simulation (the render world calls this each frame).
   void simulate(float dt);
   // Where a particle is in world space now.
@@ -74,11 +74,19 @@ class ParticleSystem : public Behaviour {
   float random01();
   void spawn();
 
-  std::vector<Particle> particles_;
-  bool playing_ = false;
-  float time_ = 0;
-  float emitCarry_ = 0;
-  uint32_t rng_ = 0;
+  // The running simulation. A copy of the system (a template instantiated) starts afresh,
+  // keeping only the settings.
+  struct Live {
+    std::vector<Particle> particles;
+    bool playing = false;
+    float time = 0;       // seconds since it started playing
+    float emitCarry = 0;  // fraction of a particle owed to the next frame
+    uint32_t rng = 0;
+    Live() = default;
+    Live(const Live&) {}
+    Live& operator=(const Live&) { return *this; }
+  };
+  Live live_;
 };
 
 }  // namespace engine

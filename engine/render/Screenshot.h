@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct PixelImage {
+struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // rows from the top
   // The pixel at (x, y) counted from the lower-left corner, as screen positions are.
@@ -15,7 +15,7 @@ struct PixelImage {
 };
 
 // The default framebuffer's back buffer (or the bound framebuffer) of the current GL context.
-PixelImage readFramebuffer(int width, int height);
-bool writePng(const std::string& path, const PixelImage& image, std::string& error);
+Picture readFramebuffer(int width, int height);
+bool writePng(const std::string& path, const Picture& image, std::string& error);
 
 }  // namespace engine

@@ -63,6 +63,12 @@ TEST(App, TooOldGlIsAClearError) {
   EXPECT_NE(r.output.find("needs OpenGL 3.3"), std::string::npos) << r.output;
 }
 
+TEST(App, HeadlessNeedsNoDisplay) {
+  Result r = run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--headless --scene RenderDemo --frames 30");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("Rendering with OpenGL"), std::string::npos) << r.output;
+}
+
 TEST(App, HeadlessRefusesScreenshots) {
   Result r = run("", "--headless --frames 1 --screenshot x.png");
   EXPECT_EQ(r.code, 2);

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 
 using namespace engine;
@@ -67,13 +68,13 @@ class Renderer : public ::testing::TestWithParam<bool> {
     });
   }
 
-  PixelImage draw() {
+  Picture draw() {
     rt.frame(1.0 / 60);
     window->render();
     return readFramebuffer(window->drawableWidth(), window->drawableHeight());
   }
 
-  Rgb at(const PixelImage& img, Vec3 world) {
+  Rgb at(const Picture& img, Vec3 world) {
     Vec3 p = camera->worldToScreenPoint(world);
     int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     EXPECT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << x << "," << y;
@@ -93,7 +94,7 @@ class Renderer : public ::testing::TestWithParam<bool> {
 
 TEST_P(Renderer, LitBoxCastsAShadowUnderASky) {
   build();
-  PixelImage img = draw();
+  Picture img = draw();
   Rgb top = at(img, {0, 2, 0});
   EXPECT_GT(top.r, 2 * top.g);
   EXPECT_GT(top.r, 2 * top.b);
@@ -117,9 +118,9 @@ TEST_P(Renderer, BrakeLightOfIntensityEightGlows) {
     brake->range = 2;
     brake->intensity = 0;
   });
-  PixelImage off = draw();
+  Picture off = draw();
   brake->intensity = 8;
-  PixelImage on = draw();
+  Picture on = draw();
   Rgb groundOff = at(off, {3, 0, -2.5f}), groundOn = at(on, {3, 0, -2.5f});
   EXPECT_GT(groundOn.r, groundOff.r + 40);
   // The halo at the lamp adds red light only.
@@ -133,9 +134,9 @@ TEST_P(Renderer, BrakeLightOfIntensityEightGlows) {
 
 TEST_P(Renderer, SharedMaterialChangeRecoloursBatchedScenery) {
   build();
-  PixelImage before = draw();
+  Picture before = draw();
   boxMaterial->setColor("_BaseColor", {0.1f, 0.2f, 0.9f, 1});
-  PixelImage after = draw();
+  Picture after = draw();
   Rgb b = at(before, {0, 2, 0}), a = at(after, {0, 2, 0});
   EXPECT_GT(b.r, b.b);
   EXPECT_GT(a.b, a.r + 60);
@@ -161,10 +162,10 @@ TEST_P(Renderer, ParticlesDrawAndEmissionGlows) {
     lamp.addComponent<MeshRenderer>(Mesh::sphere(0.5f), mat);
   });
   flame->emitting = false;
-  PixelImage off = draw();
+  Picture off = draw();
   flame->emitting = true;
   for (int i = 0; i < 30; ++i) draw();
-  PixelImage img = draw();
+  Picture img = draw();
   Rgb on = at(img, {-3, 1.5f, -3}), dark = at(off, {-3, 1.5f, -3});
   EXPECT_GT(on.r - dark.r, 60);
   EXPECT_GT(on.r - dark.r, on.b - dark.b + 40);
@@ -204,7 +205,7 @@ TEST_P(Renderer, AntiAliasingAndResolutionApplyToTheWindow) {
   rt.addSystem(std::make_unique<ForwardPoll>(*window));
   Screen::setResolution(400, 300, false);
   EXPECT_EQ(Screen::width(), 320);  // applied when the next frame starts
-  PixelImage img = draw();
+  Picture img = draw();
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 300);
   ASSERT_EQ(img.width, 400);
@@ -238,9 +239,17 @@ TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
   EXPECT_GT(after.sum(), before.sum() + 200);
 }
 
+TEST_P(Renderer, DebugLinesDraw) {
+  build();
+  for (float dz = -0.05f; dz <= 0.05f; dz += 0.01f) Debug::drawLine({-6, 0.1f, -3 + dz}, {-2, 0.1f, -3 + dz}, Color::green(), 1);
+  Rgb p = at(draw(), {-4, 0.1f, -3});
+  EXPECT_GT(p.g, 200);
+  EXPECT_LT(p.r, 60);
+}
+
 TEST_P(Renderer, NoCameraDrawsBlack) {
   rt.loadSceneNow("t", [](Scene& s) { s.createObject("Nothing"); });
-  PixelImage img = draw();
+  Picture img = draw();
   const uint8_t* p = img.at(10, 10);
   EXPECT_EQ(p[0] + p[1] + p[2], 0);
 }

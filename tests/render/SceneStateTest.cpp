@@ -123,6 +123,26 @@ TEST(ParticleSystem, GravitySpaceAndBurst) {
   EXPECT_EQ(burst->particleCount(), 20);
 }
 
+TEST(ParticleSystem, ACopyKeepsSettingsAndStartsAfresh) {
+  Runtime rt;
+  ParticleSystem* original = nullptr;
+  rt.loadSceneNow("t", [&](Scene& s) {
+    original = &s.createObject("Dust").addComponent<ParticleSystem>();
+    original->burstCount = 5;
+    original->rateOverTime = 0;
+    original->startColor = Color::red();
+  });
+  run(rt, 0.5);
+  ASSERT_EQ(original->particleCount(), 5);
+  SceneObject& copy = rt.scene().instantiate(original->object(), Vec3(1, 0, 0), identityQuat());
+  auto* ps = copy.getComponent<ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->startColor, Color::red());
+  // Its own burst, not the original's live particles on top.
+  EXPECT_EQ(ps->particleCount(), 5);
+  EXPECT_TRUE(ps->isPlaying());
+}
+
 TEST(ParticleSystem, RunsRepeatExactly) {
   auto positions = [] {
     Runtime rt;

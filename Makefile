@@ -8,8 +8,10 @@ TEST_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 .PHONY: play test deps build asan test-asan bench demo clean format
 
+# make play PLAY_ARGS="--scene RenderDemo" starts elsewhere.
+PLAY_ARGS ?=
 play: deps build
-	./$(BUILD)/dastrova
+	./$(BUILD)/dastrova $(PLAY_ARGS)
 
 test: deps build
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
@@ -26,9 +28,15 @@ asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASTROVA_SANITIZE=ON -DDASTROVA_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Mesa's software GL driver leaks a little of its own and is unloaded before the leak check,
+# so tests that open a GL context run with address and undefined-behaviour checks but no leak check.
+GL_TESTS = ^Gl|^DrawTest\.|^App\.Screenshot
+SAN_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 test-asan: asan
-	cd $(ASAN_BUILD) && $(TEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(TEST_ENV) $(SAN_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+	cd $(ASAN_BUILD) && $(TEST_ENV) $(SAN_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 bench: deps build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

@@ -13,11 +13,11 @@ namespace content {
 // Maps input to the character controller's parameters and walks the figure by root motion.
 class AnimationDemoDriver : public engine::Behaviour {
  public:
-  float walkVelocity = 0.5f;    // "velocity" while a movement key is held
-  float runVelocity = 1.5f;     // ... and with "Run" held too
-  float velocityRate = 2.0f;    // per second
-  float jumpSeconds = 0.5f;     // "jumping" stays set this long
-  float airSeconds = 0.9f;      // "isgrounded" is false this long after a take-off
+  float walkVelocity = 0.5f;  // "velocity" while a movement key is held
+  float runVelocity = 1.5f;   // ... and with "Run" held too
+  float velocityRate = 2.0f;  // per second
+  float jumpSeconds = 0.5f;   // "jumping" stays set this long
+  float airSeconds = 0.9f;    // "isgrounded" is false this long after a take-off
 
   // Last animation event received, and how many.
   std::string lastEvent;

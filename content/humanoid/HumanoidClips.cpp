@@ -118,7 +118,8 @@ void legCycle(AnimationClip& c, const Gait& g, Vec2 direction) {
 
 void armCycle(AnimationClip& c, const Gait& g) {
   c.sample(B::LeftUpperArm, kCycleSamples, [&](float p) { return Vec3(g.armSwing * std::sin(p * kTau), 0, kArmDown); });
-  c.sample(B::RightUpperArm, kCycleSamples, [&](float p) { return Vec3(-g.armSwing * std::sin(p * kTau), 0, -kArmDown); });
+  c.sample(B::RightUpperArm, kCycleSamples,
+           [&](float p) { return Vec3(-g.armSwing * std::sin(p * kTau), 0, -kArmDown); });
   keyPose(c, 0, {{B::LeftLowerArm, {0, g.elbowBend, 0}}, {B::RightLowerArm, {0, -g.elbowBend, 0}}});
 }
 
@@ -128,7 +129,8 @@ ClipPtr gaitClip(const Gait& g, float lean, const char* name) {
   armCycle(*c, g);
   // The pelvis turns with the leading leg and the chest against it; a turn leans the body in.
   c->sample(B::Hips, kCycleSamples, [&](float p) { return Vec3(0, 5 * std::sin(p * kTau), -lean * kTurnLean * 0.5f); });
-  c->sample(B::Spine, kCycleSamples, [&](float p) { return Vec3(g.torsoPitch, -3 * std::sin(p * kTau), -lean * kTurnLean * 0.5f); });
+  c->sample(B::Spine, kCycleSamples,
+            [&](float p) { return Vec3(g.torsoPitch, -3 * std::sin(p * kTau), -lean * kTurnLean * 0.5f); });
   c->sample(B::Chest, kCycleSamples, [&](float p) { return Vec3(0, -3 * std::sin(p * kTau), 0); });
   keyPose(*c, 0, {{B::Head, {-g.torsoPitch * 0.6f, 0, lean * kTurnLean * 0.4f}}});
   return done(c);
@@ -161,12 +163,14 @@ ClipPtr crouchWalk() {
   for (int side = 0; side < 2; ++side) {
     float offset = side == 0 ? 0.0f : 0.5f;
     float splay = side == 0 ? 4.0f : -4.0f;
-    c->sample(side == 0 ? B::LeftUpperLeg : B::RightUpperLeg, kCycleSamples,
-              [&](float p) { return Vec3(-70 + thighAt(kCrouchGait, p + offset, {0, 1}).x, 0, splay); });
+    c->sample(side == 0 ? B::LeftUpperLeg : B::RightUpperLeg, kCycleSamples, [&](float p) {
+      return Vec3(-70 + thighAt(kCrouchGait, p + offset, {0, 1}).x, 0, splay);
+    });
     c->sample(side == 0 ? B::LeftLowerLeg : B::RightLowerLeg, kCycleSamples,
               [&](float p) { return Vec3(110 + kneeAt(kCrouchGait, p + offset), 0, 0); });
-    c->sample(side == 0 ? B::LeftFoot : B::RightFoot, kCycleSamples,
-              [&](float p) { return Vec3(-40 - 0.5f * thighAt(kCrouchGait, p + offset, {0, 1}).x, 0, 0); });
+    c->sample(side == 0 ? B::LeftFoot : B::RightFoot, kCycleSamples, [&](float p) {
+      return Vec3(-40 - 0.5f * thighAt(kCrouchGait, p + offset, {0, 1}).x, 0, 0);
+    });
   }
   armCycle(*c, kCrouchGait);
   keyPose(*c, 0, {{B::Spine, {25, 0, 0}}, {B::Head, {-25, 0, 0}}});
@@ -181,18 +185,36 @@ ClipPtr crouchWalk() {
 ClipPtr jump() {
   auto c = makeClip("Jump", 0.5f, false);
   // Load, push off with the arms thrown up, then tuck the legs.
-  keyPose(*c, 0, {{B::LeftUpperLeg, {-35, 0, 0}}, {B::RightUpperLeg, {-35, 0, 0}}, {B::LeftLowerLeg, {60, 0, 0}},
-                  {B::RightLowerLeg, {60, 0, 0}}, {B::LeftFoot, {-25, 0, 0}},    {B::RightFoot, {-25, 0, 0}},
-                  {B::Spine, {20, 0, 0}},        {B::LeftUpperArm, {30, 0, kArmDown}},
-                  {B::RightUpperArm, {30, 0, -kArmDown}}});
-  keyPose(*c, 0.15f, {{B::LeftUpperLeg, {0, 0, 0}}, {B::RightUpperLeg, {5, 0, 0}}, {B::LeftLowerLeg, {5, 0, 0}},
-                      {B::RightLowerLeg, {10, 0, 0}}, {B::LeftFoot, {30, 0, 0}},  {B::RightFoot, {30, 0, 0}},
-                      {B::Spine, {0, 0, 0}},          {B::LeftUpperArm, {-60, 0, 40}},
-                      {B::RightUpperArm, {-60, 0, -40}}});
-  keyPose(*c, 0.5f, {{B::LeftUpperLeg, {-50, 0, 0}}, {B::RightUpperLeg, {-30, 0, 0}}, {B::LeftLowerLeg, {80, 0, 0}},
-                     {B::RightLowerLeg, {60, 0, 0}}, {B::LeftFoot, {-10, 0, 0}},    {B::RightFoot, {-10, 0, 0}},
-                     {B::Spine, {8, 0, 0}},          {B::LeftUpperArm, {-30, 0, 45}},
-                     {B::RightUpperArm, {-30, 0, -45}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperLeg, {-35, 0, 0}},
+           {B::RightUpperLeg, {-35, 0, 0}},
+           {B::LeftLowerLeg, {60, 0, 0}},
+           {B::RightLowerLeg, {60, 0, 0}},
+           {B::LeftFoot, {-25, 0, 0}},
+           {B::RightFoot, {-25, 0, 0}},
+           {B::Spine, {20, 0, 0}},
+           {B::LeftUpperArm, {30, 0, kArmDown}},
+           {B::RightUpperArm, {30, 0, -kArmDown}}});
+  keyPose(*c, 0.15f,
+          {{B::LeftUpperLeg, {0, 0, 0}},
+           {B::RightUpperLeg, {5, 0, 0}},
+           {B::LeftLowerLeg, {5, 0, 0}},
+           {B::RightLowerLeg, {10, 0, 0}},
+           {B::LeftFoot, {30, 0, 0}},
+           {B::RightFoot, {30, 0, 0}},
+           {B::Spine, {0, 0, 0}},
+           {B::LeftUpperArm, {-60, 0, 40}},
+           {B::RightUpperArm, {-60, 0, -40}}});
+  keyPose(*c, 0.5f,
+          {{B::LeftUpperLeg, {-50, 0, 0}},
+           {B::RightUpperLeg, {-30, 0, 0}},
+           {B::LeftLowerLeg, {80, 0, 0}},
+           {B::RightLowerLeg, {60, 0, 0}},
+           {B::LeftFoot, {-10, 0, 0}},
+           {B::RightFoot, {-10, 0, 0}},
+           {B::Spine, {8, 0, 0}},
+           {B::LeftUpperArm, {-30, 0, 45}},
+           {B::RightUpperArm, {-30, 0, -45}}});
   keyPose(*c, 0, {{B::LeftLowerArm, {0, 25, 0}}, {B::RightLowerArm, {0, -25, 0}}});
   c->keyHips(0, {0, -0.15f, 0});
   c->keyHips(0.15f, {0, 0, 0});
@@ -213,13 +235,25 @@ ClipPtr fall() {
 
 ClipPtr land() {
   auto c = makeClip("Land", 0.4f, false);
-  keyPose(*c, 0, {{B::LeftUpperLeg, {-55, 0, 3}}, {B::RightUpperLeg, {-55, 0, -3}}, {B::LeftLowerLeg, {90, 0, 0}},
-                  {B::RightLowerLeg, {90, 0, 0}}, {B::LeftFoot, {-35, 0, 0}},    {B::RightFoot, {-35, 0, 0}},
-                  {B::Spine, {25, 0, 0}},        {B::Head, {-20, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperLeg, {-55, 0, 3}},
+           {B::RightUpperLeg, {-55, 0, -3}},
+           {B::LeftLowerLeg, {90, 0, 0}},
+           {B::RightLowerLeg, {90, 0, 0}},
+           {B::LeftFoot, {-35, 0, 0}},
+           {B::RightFoot, {-35, 0, 0}},
+           {B::Spine, {25, 0, 0}},
+           {B::Head, {-20, 0, 0}}});
   // Halfway up: the hips follow the shortened legs so the feet stay on the ground.
-  keyPose(*c, 0.2f, {{B::LeftUpperLeg, {-30, 0, 2}}, {B::RightUpperLeg, {-30, 0, -2}}, {B::LeftLowerLeg, {50, 0, 0}},
-                     {B::RightLowerLeg, {50, 0, 0}}, {B::LeftFoot, {-20, 0, 0}},    {B::RightFoot, {-20, 0, 0}},
-                     {B::Spine, {12, 0, 0}},        {B::Head, {-10, 0, 0}}});
+  keyPose(*c, 0.2f,
+          {{B::LeftUpperLeg, {-30, 0, 2}},
+           {B::RightUpperLeg, {-30, 0, -2}},
+           {B::LeftLowerLeg, {50, 0, 0}},
+           {B::RightLowerLeg, {50, 0, 0}},
+           {B::LeftFoot, {-20, 0, 0}},
+           {B::RightFoot, {-20, 0, 0}},
+           {B::Spine, {12, 0, 0}},
+           {B::Head, {-10, 0, 0}}});
   keyPose(*c, 0.4f, kLegsStraight);
   keyPose(*c, 0.4f, {{B::Spine, {0, 0, 0}}, {B::Head, {0, 0, 0}}});
   keyPose(*c, 0, kArmsDown);
@@ -239,11 +273,18 @@ ClipPtr roll() {
     c->key(B::Hips, times[i], Vec3(turn[i], 0, 0));
     c->keyHips(times[i], {0, -drop[i], 0});
     float tuck = (i == 0 || i == 6) ? 0.0f : 1.0f;
-    keyPose(*c, times[i], {{B::Spine, {45 * tuck, 0, 0}}, {B::Chest, {30 * tuck, 0, 0}}, {B::Neck, {30 * tuck, 0, 0}},
-                           {B::LeftUpperLeg, {-110 * tuck, 0, 0}}, {B::RightUpperLeg, {-110 * tuck, 0, 0}},
-                           {B::LeftLowerLeg, {130 * tuck, 0, 0}},  {B::RightLowerLeg, {130 * tuck, 0, 0}},
-                           {B::LeftUpperArm, {-60 * tuck, 0, kArmDown}}, {B::RightUpperArm, {-60 * tuck, 0, -kArmDown}},
-                           {B::LeftLowerArm, {0, 10 + 90 * tuck, 0}},   {B::RightLowerArm, {0, -10 - 90 * tuck, 0}}});
+    keyPose(*c, times[i],
+            {{B::Spine, {45 * tuck, 0, 0}},
+             {B::Chest, {30 * tuck, 0, 0}},
+             {B::Neck, {30 * tuck, 0, 0}},
+             {B::LeftUpperLeg, {-110 * tuck, 0, 0}},
+             {B::RightUpperLeg, {-110 * tuck, 0, 0}},
+             {B::LeftLowerLeg, {130 * tuck, 0, 0}},
+             {B::RightLowerLeg, {130 * tuck, 0, 0}},
+             {B::LeftUpperArm, {-60 * tuck, 0, kArmDown}},
+             {B::RightUpperArm, {-60 * tuck, 0, -kArmDown}},
+             {B::LeftLowerArm, {0, 10 + 90 * tuck, 0}},
+             {B::RightLowerArm, {0, -10 - 90 * tuck, 0}}});
   }
   c->addEvent(0, "roll");
   c->addEvent(1.0f, "rollout");
@@ -253,11 +294,16 @@ ClipPtr roll() {
 // --- punches --------------------------------------------------------------------------------
 
 // Fists up by the chin.
-const PoseKeys kGuard = {{B::LeftUpperArm, {-55, 0, 70}},  {B::RightUpperArm, {-55, 0, -70}},
-                         {B::LeftLowerArm, {0, 125, 0}},   {B::RightLowerArm, {0, -125, 0}},
-                         {B::Spine, {5, 0, 0}},            {B::Chest, {0, 0, 0}},
-                         {B::Head, {0, 0, 0}},             {B::LeftUpperLeg, {-15, 0, 0}},
-                         {B::RightUpperLeg, {10, 0, 0}},   {B::LeftLowerLeg, {15, 0, 0}},
+const PoseKeys kGuard = {{B::LeftUpperArm, {-55, 0, 70}},
+                         {B::RightUpperArm, {-55, 0, -70}},
+                         {B::LeftLowerArm, {0, 125, 0}},
+                         {B::RightLowerArm, {0, -125, 0}},
+                         {B::Spine, {5, 0, 0}},
+                         {B::Chest, {0, 0, 0}},
+                         {B::Head, {0, 0, 0}},
+                         {B::LeftUpperLeg, {-15, 0, 0}},
+                         {B::RightUpperLeg, {10, 0, 0}},
+                         {B::LeftLowerLeg, {15, 0, 0}},
                          {B::RightLowerLeg, {10, 0, 0}}};
 constexpr float kPunchLength = 0.6f;
 constexpr float kImpact = 0.25f;  // seconds into the punch
@@ -275,23 +321,31 @@ ClipPtr punch(const char* name, const char* event, PoseKeys strike, float impact
 ClipPtr punchRight() {
   // A straight right: the arm reaches out level as the chest turns left behind it.
   return punch("Punch Right", "Rpunch",
-               {{B::RightUpperArm, {-85, 0, -80}}, {B::RightLowerArm, {0, -5, 0}}, {B::Spine, {8, -20, 0}},
-                {B::Chest, {0, -10, 0}}, {B::Head, {0, 20, 0}}},
+               {{B::RightUpperArm, {-85, 0, -80}},
+                {B::RightLowerArm, {0, -5, 0}},
+                {B::Spine, {8, -20, 0}},
+                {B::Chest, {0, -10, 0}},
+                {B::Head, {0, 20, 0}}},
                kImpact);
 }
 
 ClipPtr punchLeft() {
   // A left hook: elbow up, forearm across, the chest turns right into it.
   return punch("Punch Left", "Lpunch",
-               {{B::LeftUpperArm, {-80, 25, 5}}, {B::LeftLowerArm, {0, 95, 0}}, {B::Spine, {5, 25, 0}},
-                {B::Chest, {0, 10, 0}}, {B::Head, {0, -25, 0}}},
+               {{B::LeftUpperArm, {-80, 25, 5}},
+                {B::LeftLowerArm, {0, 95, 0}},
+                {B::Spine, {5, 25, 0}},
+                {B::Chest, {0, 10, 0}},
+                {B::Head, {0, -25, 0}}},
                kImpact);
 }
 
 ClipPtr punchUp() {
   // A left uppercut: dip, then drive the fist up from the hips.
   auto c = punch("Punch Up", "uppunch",
-                 {{B::LeftUpperArm, {-110, 0, 60}}, {B::LeftLowerArm, {0, 100, 0}}, {B::Spine, {-5, 15, 0}},
+                 {{B::LeftUpperArm, {-110, 0, 60}},
+                  {B::LeftLowerArm, {0, 100, 0}},
+                  {B::Spine, {-5, 15, 0}},
                   {B::Head, {-10, -10, 0}}},
                  0.3f);
   return c;
@@ -317,8 +371,11 @@ ClipPtr armedIdle() {
   keyPose(*c, 0, kRifleArms);
   keyPose(*c, 0, {{B::Spine, {4, 10, 0}}, {B::Chest, {0, 5, 0}}, {B::Head, {0, -15, 0}}});
   keyPose(*c, 1.0f, {{B::Chest, {-1.5f, 5, 0}}});
-  keyPose(*c, 0, {{B::LeftUpperLeg, {-8, 0, 6}}, {B::RightUpperLeg, {6, 0, -6}}, {B::LeftLowerLeg, {10, 0, 0}},
-                  {B::RightLowerLeg, {8, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperLeg, {-8, 0, 6}},
+           {B::RightUpperLeg, {6, 0, -6}},
+           {B::LeftLowerLeg, {10, 0, 0}},
+           {B::RightLowerLeg, {8, 0, 0}}});
   c->keyHips(0, {0, -0.02f, 0});
   return done(c);
 }
@@ -366,15 +423,33 @@ constexpr float kLyingDrop = 0.85f;  // the hips end up 15 cm above the ground
 ClipPtr die() {
   auto c = makeClip("Die", 1.4f, false);
   // Knees give, the body topples backward and lies on its back, arms out.
-  keyPose(*c, 0, {{B::Hips, {0, 0, 0}}, {B::Spine, {0, 0, 0}}, {B::LeftUpperLeg, {0, 0, 0}},
-                  {B::RightUpperLeg, {0, 0, 0}}, {B::LeftLowerLeg, {0, 0, 0}}, {B::RightLowerLeg, {0, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::Hips, {0, 0, 0}},
+           {B::Spine, {0, 0, 0}},
+           {B::LeftUpperLeg, {0, 0, 0}},
+           {B::RightUpperLeg, {0, 0, 0}},
+           {B::LeftLowerLeg, {0, 0, 0}},
+           {B::RightLowerLeg, {0, 0, 0}}});
   keyPose(*c, 0, kArmsDown);
-  keyPose(*c, 0.5f, {{B::Hips, {-25, 0, 5}}, {B::Spine, {20, 0, 0}}, {B::LeftUpperLeg, {-60, 0, 0}},
-                     {B::RightUpperLeg, {-50, 0, 0}}, {B::LeftLowerLeg, {90, 0, 0}}, {B::RightLowerLeg, {80, 0, 0}},
-                     {B::LeftUpperArm, {-40, 0, 40}}, {B::RightUpperArm, {-30, 0, -45}}});
-  keyPose(*c, 1.1f, {{B::Hips, {-90, 0, 8}}, {B::Spine, {-5, 0, 0}}, {B::LeftUpperLeg, {-15, 0, 8}},
-                     {B::RightUpperLeg, {-5, 0, -6}}, {B::LeftLowerLeg, {25, 0, 0}}, {B::RightLowerLeg, {10, 0, 0}},
-                     {B::LeftUpperArm, {0, 0, 20}}, {B::RightUpperArm, {0, 0, -30}}, {B::Head, {-10, 20, 0}}});
+  keyPose(*c, 0.5f,
+          {{B::Hips, {-25, 0, 5}},
+           {B::Spine, {20, 0, 0}},
+           {B::LeftUpperLeg, {-60, 0, 0}},
+           {B::RightUpperLeg, {-50, 0, 0}},
+           {B::LeftLowerLeg, {90, 0, 0}},
+           {B::RightLowerLeg, {80, 0, 0}},
+           {B::LeftUpperArm, {-40, 0, 40}},
+           {B::RightUpperArm, {-30, 0, -45}}});
+  keyPose(*c, 1.1f,
+          {{B::Hips, {-90, 0, 8}},
+           {B::Spine, {-5, 0, 0}},
+           {B::LeftUpperLeg, {-15, 0, 8}},
+           {B::RightUpperLeg, {-5, 0, -6}},
+           {B::LeftLowerLeg, {25, 0, 0}},
+           {B::RightLowerLeg, {10, 0, 0}},
+           {B::LeftUpperArm, {0, 0, 20}},
+           {B::RightUpperArm, {0, 0, -30}},
+           {B::Head, {-10, 20, 0}}});
   keyPose(*c, 1.4f, {{B::Hips, {-90, 0, 8}}});
   c->keyHips(0, {0, 0, 0});
   c->keyHips(0.5f, {0, -0.35f, -0.1f});
@@ -386,27 +461,58 @@ ClipPtr getUp(const char* name, bool fromBelly) {
   auto c = makeClip(name, 2.2f, false);
   float lying = fromBelly ? 90.0f : -90.0f;
   // Lying flat, then pushed up (onto the hands or sitting up), to a kneel, to standing.
-  keyPose(*c, 0, {{B::Hips, {lying, 0, 0}}, {B::Spine, {0, 0, 0}}, {B::LeftUpperLeg, {0, 0, 5}},
-                  {B::RightUpperLeg, {0, 0, -5}}, {B::LeftLowerLeg, {0, 0, 0}}, {B::RightLowerLeg, {0, 0, 0}}});
-  keyPose(*c, 0, fromBelly ? PoseKeys{{B::LeftUpperArm, {-160, 0, 20}}, {B::RightUpperArm, {-160, 0, -20}},
-                                      {B::LeftLowerArm, {0, 60, 0}}, {B::RightLowerArm, {0, -60, 0}}}
-                           : PoseKeys{{B::LeftUpperArm, {0, 0, 20}}, {B::RightUpperArm, {0, 0, -20}},
-                                      {B::LeftLowerArm, {0, 0, 0}}, {B::RightLowerArm, {0, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::Hips, {lying, 0, 0}},
+           {B::Spine, {0, 0, 0}},
+           {B::LeftUpperLeg, {0, 0, 5}},
+           {B::RightUpperLeg, {0, 0, -5}},
+           {B::LeftLowerLeg, {0, 0, 0}},
+           {B::RightLowerLeg, {0, 0, 0}}});
+  keyPose(*c, 0,
+          fromBelly ? PoseKeys{{B::LeftUpperArm, {-160, 0, 20}},
+                               {B::RightUpperArm, {-160, 0, -20}},
+                               {B::LeftLowerArm, {0, 60, 0}},
+                               {B::RightLowerArm, {0, -60, 0}}}
+                    : PoseKeys{{B::LeftUpperArm, {0, 0, 20}},
+                               {B::RightUpperArm, {0, 0, -20}},
+                               {B::LeftLowerArm, {0, 0, 0}},
+                               {B::RightLowerArm, {0, 0, 0}}});
   if (fromBelly) {
-    keyPose(*c, 0.7f, {{B::Hips, {60, 0, 0}}, {B::Spine, {-20, 0, 0}}, {B::LeftUpperLeg, {-40, 0, 5}},
-                       {B::RightUpperLeg, {-20, 0, -5}}, {B::LeftLowerLeg, {90, 0, 0}}, {B::RightLowerLeg, {60, 0, 0}},
-                       {B::LeftUpperArm, {-90, 0, 70}}, {B::RightUpperArm, {-90, 0, -70}},
-                       {B::LeftLowerArm, {0, 5, 0}}, {B::RightLowerArm, {0, -5, 0}}});
+    keyPose(*c, 0.7f,
+            {{B::Hips, {60, 0, 0}},
+             {B::Spine, {-20, 0, 0}},
+             {B::LeftUpperLeg, {-40, 0, 5}},
+             {B::RightUpperLeg, {-20, 0, -5}},
+             {B::LeftLowerLeg, {90, 0, 0}},
+             {B::RightLowerLeg, {60, 0, 0}},
+             {B::LeftUpperArm, {-90, 0, 70}},
+             {B::RightUpperArm, {-90, 0, -70}},
+             {B::LeftLowerArm, {0, 5, 0}},
+             {B::RightLowerArm, {0, -5, 0}}});
   } else {
-    keyPose(*c, 0.7f, {{B::Hips, {-10, 0, 0}}, {B::Spine, {50, 0, 0}}, {B::LeftUpperLeg, {-80, 0, 5}},
-                       {B::RightUpperLeg, {-60, 0, -5}}, {B::LeftLowerLeg, {120, 0, 0}}, {B::RightLowerLeg, {90, 0, 0}},
-                       {B::LeftUpperArm, {30, 0, 60}}, {B::RightUpperArm, {30, 0, -60}}});
+    keyPose(*c, 0.7f,
+            {{B::Hips, {-10, 0, 0}},
+             {B::Spine, {50, 0, 0}},
+             {B::LeftUpperLeg, {-80, 0, 5}},
+             {B::RightUpperLeg, {-60, 0, -5}},
+             {B::LeftLowerLeg, {120, 0, 0}},
+             {B::RightLowerLeg, {90, 0, 0}},
+             {B::LeftUpperArm, {30, 0, 60}},
+             {B::RightUpperArm, {30, 0, -60}}});
   }
-  keyPose(*c, 1.4f, {{B::Hips, {20, 0, 0}}, {B::Spine, {20, 0, 0}}, {B::LeftUpperLeg, {-90, 0, 3}},
-                     {B::RightUpperLeg, {-10, 0, -3}}, {B::LeftLowerLeg, {95, 0, 0}}, {B::RightLowerLeg, {100, 0, 0}},
-                     {B::LeftFoot, {-5, 0, 0}}, {B::RightFoot, {-80, 0, 0}},
-                     {B::LeftUpperArm, {-20, 0, kArmDown}}, {B::RightUpperArm, {-20, 0, -kArmDown}},
-                     {B::LeftLowerArm, {0, 30, 0}}, {B::RightLowerArm, {0, -30, 0}}});
+  keyPose(*c, 1.4f,
+          {{B::Hips, {20, 0, 0}},
+           {B::Spine, {20, 0, 0}},
+           {B::LeftUpperLeg, {-90, 0, 3}},
+           {B::RightUpperLeg, {-10, 0, -3}},
+           {B::LeftLowerLeg, {95, 0, 0}},
+           {B::RightLowerLeg, {100, 0, 0}},
+           {B::LeftFoot, {-5, 0, 0}},
+           {B::RightFoot, {-80, 0, 0}},
+           {B::LeftUpperArm, {-20, 0, kArmDown}},
+           {B::RightUpperArm, {-20, 0, -kArmDown}},
+           {B::LeftLowerArm, {0, 30, 0}},
+           {B::RightLowerArm, {0, -30, 0}}});
   keyPose(*c, 2.2f, {{B::Hips, {0, 0, 0}}, {B::Spine, {0, 0, 0}}});
   keyPose(*c, 2.2f, kLegsStraight);
   keyPose(*c, 2.2f, kArmsDown);
@@ -428,8 +534,12 @@ ClipPtr driving() {
   auto c = makeClip("Driving", 2.0f, true);
   keyPose(*c, 0, kSeatedLegs);
   // Hands on the wheel ahead of the chest.
-  keyPose(*c, 0, {{B::LeftUpperArm, {-50, 0, 65}}, {B::RightUpperArm, {-50, 0, -65}}, {B::LeftLowerArm, {0, 45, 0}},
-                  {B::RightLowerArm, {0, -45, 0}}, {B::Spine, {-8, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperArm, {-50, 0, 65}},
+           {B::RightUpperArm, {-50, 0, -65}},
+           {B::LeftLowerArm, {0, 45, 0}},
+           {B::RightLowerArm, {0, -45, 0}},
+           {B::Spine, {-8, 0, 0}}});
   keyPose(*c, 1.0f, {{B::Head, {2, 0, 0}}});
   keyPose(*c, 0, {{B::Head, {0, 0, 0}}});
   c->keyHips(0, {0, -kSeatDrop, 0});
@@ -448,16 +558,23 @@ ClipPtr rider(const RiderPose& r) {
   auto c = makeClip(r.name, 1.5f, true);
   // Feet on the pegs, or a foot reaching the ground at a standstill.
   const Vec3 pegThigh{-70, 0, 8}, pegKnee{100, 0, 0}, groundThigh{-35, 0, 18}, groundKnee{25, 0, 0};
-  keyPose(*c, 0, {{B::LeftUpperLeg, r.leftFootDown ? groundThigh : pegThigh},
-                  {B::LeftLowerLeg, r.leftFootDown ? groundKnee : pegKnee},
-                  {B::RightUpperLeg, r.rightFootDown ? Vec3(-35, 0, -18) : Vec3(-70, 0, -8)},
-                  {B::RightLowerLeg, r.rightFootDown ? groundKnee : pegKnee},
-                  {B::LeftFoot, {-20, 0, 0}}, {B::RightFoot, {-20, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperLeg, r.leftFootDown ? groundThigh : pegThigh},
+           {B::LeftLowerLeg, r.leftFootDown ? groundKnee : pegKnee},
+           {B::RightUpperLeg, r.rightFootDown ? Vec3(-35, 0, -18) : Vec3(-70, 0, -8)},
+           {B::RightLowerLeg, r.rightFootDown ? groundKnee : pegKnee},
+           {B::LeftFoot, {-20, 0, 0}},
+           {B::RightFoot, {-20, 0, 0}}});
   // Arms reach forward to the bars; a lean rolls hips and spine and keeps the head level.
-  keyPose(*c, 0, {{B::LeftUpperArm, {-55 + r.torsoPitch * 0.4f, 0, 65}}, {B::RightUpperArm, {-55 + r.torsoPitch * 0.4f, 0, -65}},
-                  {B::LeftLowerArm, {0, r.elbow, 0}}, {B::RightLowerArm, {0, -r.elbow, 0}},
-                  {B::Hips, {0, 0, -r.lean * 0.6f}}, {B::Spine, {r.torsoPitch * 0.6f, 0, -r.lean * 0.4f}},
-                  {B::Chest, {r.torsoPitch * 0.4f, 0, 0}}, {B::Neck, {-r.neckUp, 0, r.lean * 0.5f}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperArm, {-55 + r.torsoPitch * 0.4f, 0, 65}},
+           {B::RightUpperArm, {-55 + r.torsoPitch * 0.4f, 0, -65}},
+           {B::LeftLowerArm, {0, r.elbow, 0}},
+           {B::RightLowerArm, {0, -r.elbow, 0}},
+           {B::Hips, {0, 0, -r.lean * 0.6f}},
+           {B::Spine, {r.torsoPitch * 0.6f, 0, -r.lean * 0.4f}},
+           {B::Chest, {r.torsoPitch * 0.4f, 0, 0}},
+           {B::Neck, {-r.neckUp, 0, r.lean * 0.5f}}});
   keyPose(*c, 0.75f, {{B::Chest, {r.torsoPitch * 0.4f + 1, 0, 0}}});
   c->keyHips(0, {0, -kSeatDrop + r.hipsLift, 0});
   return done(c);
@@ -476,10 +593,19 @@ constexpr RiderPose kAirborne{"Rider Airborne", 35, 25, 45, 0, false, false, 0.1
 
 ClipPtr passengerSeated() {
   auto c = makeClip("Passenger Seated", 2.0f, true);
-  keyPose(*c, 0, {{B::LeftUpperLeg, {-65, 0, 12}}, {B::RightUpperLeg, {-65, 0, -12}}, {B::LeftLowerLeg, {105, 0, 0}},
-                  {B::RightLowerLeg, {105, 0, 0}}, {B::LeftFoot, {-25, 0, 0}},    {B::RightFoot, {-25, 0, 0}},
-                  {B::LeftUpperArm, {-40, 0, 70}}, {B::RightUpperArm, {-40, 0, -70}}, {B::LeftLowerArm, {0, 70, 0}},
-                  {B::RightLowerArm, {0, -70, 0}}, {B::Spine, {15, 0, 0}},          {B::Neck, {-10, 0, 0}}});
+  keyPose(*c, 0,
+          {{B::LeftUpperLeg, {-65, 0, 12}},
+           {B::RightUpperLeg, {-65, 0, -12}},
+           {B::LeftLowerLeg, {105, 0, 0}},
+           {B::RightLowerLeg, {105, 0, 0}},
+           {B::LeftFoot, {-25, 0, 0}},
+           {B::RightFoot, {-25, 0, 0}},
+           {B::LeftUpperArm, {-40, 0, 70}},
+           {B::RightUpperArm, {-40, 0, -70}},
+           {B::LeftLowerArm, {0, 70, 0}},
+           {B::RightLowerArm, {0, -70, 0}},
+           {B::Spine, {15, 0, 0}},
+           {B::Neck, {-10, 0, 0}}});
   keyPose(*c, 1.0f, {{B::Neck, {-10, 8, 0}}});
   c->keyHips(0, {0, -kSeatDrop, 0});
   return done(c);

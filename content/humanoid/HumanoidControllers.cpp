@@ -27,11 +27,11 @@ constexpr float kFullLean = 0.5f;
 constexpr float kStrafeWalk = 1.5f;
 constexpr float kStrafeRun = 3.0f;
 
-const std::vector<HumanBone> kUpperBody = {
-    HumanBone::Spine,        HumanBone::Chest,        HumanBone::UpperChest,    HumanBone::Neck,
-    HumanBone::Head,         HumanBone::LeftShoulder, HumanBone::RightShoulder, HumanBone::LeftUpperArm,
-    HumanBone::RightUpperArm, HumanBone::LeftLowerArm, HumanBone::RightLowerArm, HumanBone::LeftHand,
-    HumanBone::RightHand};
+const std::vector<HumanBone> kUpperBody = {HumanBone::Spine,         HumanBone::Chest,         HumanBone::UpperChest,
+                                           HumanBone::Neck,          HumanBone::Head,          HumanBone::LeftShoulder,
+                                           HumanBone::RightShoulder, HumanBone::LeftUpperArm,  HumanBone::RightUpperArm,
+                                           HumanBone::LeftLowerArm,  HumanBone::RightLowerArm, HumanBone::LeftHand,
+                                           HumanBone::RightHand};
 
 Motion locomotion(const HumanoidClips& k) {
   Motion m = Motion::blend2D("bodyrotation", "velocity");
@@ -97,7 +97,11 @@ std::shared_ptr<AnimatorController> characterController() {
   auto& jump = base.state("Jump", Motion::of(k.jump));
   jump.to("Fall").exitAt(1).fade(kFade);
   jump.to("Land").when("isgrounded").when("jumping", ConditionMode::IfNot).fade(kQuickFade);
-  base.state("Fall", Motion::of(k.fall)).to("Land").when("isgrounded").when("jumping", ConditionMode::IfNot).fade(kQuickFade);
+  base.state("Fall", Motion::of(k.fall))
+      .to("Land")
+      .when("isgrounded")
+      .when("jumping", ConditionMode::IfNot)
+      .fade(kQuickFade);
   auto& landing = base.state("Land", Motion::of(k.land));
   landing.to("Locomotion").exitAt(0.7f).fade(kFade);
   landing.to("Jump").when("jumping").fade(kQuickFade);

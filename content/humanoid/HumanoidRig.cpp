@@ -62,7 +62,6 @@ struct ShapeDef {
   Part part;
 };
 
-
 constexpr Vec3 kAlongX{0, 0, 90};  // capsule axis along the arm
 
 const ShapeDef kShapes[] = {
@@ -72,16 +71,56 @@ const ShapeDef kShapes[] = {
     {HumanBone::UpperChest, ShapePrimitive::Box, {0.36f, 0.15f, 0.20f}, {0, 0.07f, 0}, {}, Part::Shirt},
     {HumanBone::Neck, ShapePrimitive::Capsule, {0.05f, 0.12f, 0.05f}, {0, 0.05f, 0}, {}, Part::Skin},
     {HumanBone::Head, ShapePrimitive::Sphere, {0.11f, 0.11f, 0.11f}, {0, 0.10f, 0.01f}, {}, Part::Skin},
-    {HumanBone::LeftUpperArm, ShapePrimitive::Capsule, {0.05f, kUpperArm, 0.05f}, {-kUpperArm / 2, 0, 0}, kAlongX, Part::Shirt},
-    {HumanBone::RightUpperArm, ShapePrimitive::Capsule, {0.05f, kUpperArm, 0.05f}, {kUpperArm / 2, 0, 0}, kAlongX, Part::Shirt},
-    {HumanBone::LeftLowerArm, ShapePrimitive::Capsule, {0.04f, kLowerArm, 0.04f}, {-kLowerArm / 2, 0, 0}, kAlongX, Part::Skin},
-    {HumanBone::RightLowerArm, ShapePrimitive::Capsule, {0.04f, kLowerArm, 0.04f}, {kLowerArm / 2, 0, 0}, kAlongX, Part::Skin},
+    {HumanBone::LeftUpperArm,
+     ShapePrimitive::Capsule,
+     {0.05f, kUpperArm, 0.05f},
+     {-kUpperArm / 2, 0, 0},
+     kAlongX,
+     Part::Shirt},
+    {HumanBone::RightUpperArm,
+     ShapePrimitive::Capsule,
+     {0.05f, kUpperArm, 0.05f},
+     {kUpperArm / 2, 0, 0},
+     kAlongX,
+     Part::Shirt},
+    {HumanBone::LeftLowerArm,
+     ShapePrimitive::Capsule,
+     {0.04f, kLowerArm, 0.04f},
+     {-kLowerArm / 2, 0, 0},
+     kAlongX,
+     Part::Skin},
+    {HumanBone::RightLowerArm,
+     ShapePrimitive::Capsule,
+     {0.04f, kLowerArm, 0.04f},
+     {kLowerArm / 2, 0, 0},
+     kAlongX,
+     Part::Skin},
     {HumanBone::LeftHand, ShapePrimitive::Box, {0.09f, 0.03f, 0.07f}, {-0.05f, 0, 0}, {}, Part::Skin},
     {HumanBone::RightHand, ShapePrimitive::Box, {0.09f, 0.03f, 0.07f}, {0.05f, 0, 0}, {}, Part::Skin},
-    {HumanBone::LeftUpperLeg, ShapePrimitive::Capsule, {0.075f, kUpperLeg, 0.075f}, {0, -kUpperLeg / 2, 0}, {}, Part::Trousers},
-    {HumanBone::RightUpperLeg, ShapePrimitive::Capsule, {0.075f, kUpperLeg, 0.075f}, {0, -kUpperLeg / 2, 0}, {}, Part::Trousers},
-    {HumanBone::LeftLowerLeg, ShapePrimitive::Capsule, {0.055f, kLowerLeg, 0.055f}, {0, -kLowerLeg / 2, 0}, {}, Part::Trousers},
-    {HumanBone::RightLowerLeg, ShapePrimitive::Capsule, {0.055f, kLowerLeg, 0.055f}, {0, -kLowerLeg / 2, 0}, {}, Part::Trousers},
+    {HumanBone::LeftUpperLeg,
+     ShapePrimitive::Capsule,
+     {0.075f, kUpperLeg, 0.075f},
+     {0, -kUpperLeg / 2, 0},
+     {},
+     Part::Trousers},
+    {HumanBone::RightUpperLeg,
+     ShapePrimitive::Capsule,
+     {0.075f, kUpperLeg, 0.075f},
+     {0, -kUpperLeg / 2, 0},
+     {},
+     Part::Trousers},
+    {HumanBone::LeftLowerLeg,
+     ShapePrimitive::Capsule,
+     {0.055f, kLowerLeg, 0.055f},
+     {0, -kLowerLeg / 2, 0},
+     {},
+     Part::Trousers},
+    {HumanBone::RightLowerLeg,
+     ShapePrimitive::Capsule,
+     {0.055f, kLowerLeg, 0.055f},
+     {0, -kLowerLeg / 2, 0},
+     {},
+     Part::Trousers},
     {HumanBone::LeftFoot, ShapePrimitive::Box, {0.10f, 0.08f, 0.16f}, {0, -0.05f, 0.04f}, {}, Part::Shoes},
     {HumanBone::RightFoot, ShapePrimitive::Box, {0.10f, 0.08f, 0.16f}, {0, -0.05f, 0.04f}, {}, Part::Shoes},
     {HumanBone::LeftToes, ShapePrimitive::Box, {0.10f, 0.05f, 0.07f}, {0, -0.01f, 0.03f}, {}, Part::Shoes},
@@ -90,11 +129,16 @@ const ShapeDef kShapes[] = {
 
 Color colorOf(const HumanoidLook& look, Part p) {
   switch (p) {
-    case Part::Skin: return look.skin;
-    case Part::Hair: return look.hair;
-    case Part::Shirt: return look.shirt;
-    case Part::Trousers: return look.trousers;
-    case Part::Shoes: return look.shoes;
+    case Part::Skin:
+      return look.skin;
+    case Part::Hair:
+      return look.hair;
+    case Part::Shirt:
+      return look.shirt;
+    case Part::Trousers:
+      return look.trousers;
+    case Part::Shoes:
+      return look.shoes;
   }
   return look.skin;
 }
@@ -140,7 +184,8 @@ std::array<Transform*, engine::kHumanBoneCount> buildHumanoidBones(engine::Scene
   std::array<Transform*, engine::kHumanBoneCount> map{};
   engine::Scene& scene = root.scene();
   for (const BoneDef& b : kBones) {
-    Transform* parent = b.bone == HumanBone::Hips ? &root.transform() : map[static_cast<size_t>(engine::boneIndex(b.parent))];
+    Transform* parent =
+        b.bone == HumanBone::Hips ? &root.transform() : map[static_cast<size_t>(engine::boneIndex(b.parent))];
     engine::SceneObject& o = scene.createObject(std::string(engine::humanBoneName(b.bone)), parent);
     o.transform().setLocalPosition(b.local);
     map[static_cast<size_t>(engine::boneIndex(b.bone))] = &o.transform();
@@ -151,14 +196,17 @@ std::array<Transform*, engine::kHumanBoneCount> buildHumanoidBones(engine::Scene
 Humanoid buildHumanoid(engine::SceneObject& root, const HumanoidLook& look) {
   auto map = buildHumanoidBones(root);
   engine::Scene& scene = root.scene();
-  for (const ShapeDef& s : kShapes) addShape(scene, *map[static_cast<size_t>(engine::boneIndex(s.bone))], s, colorOf(look, s.part));
+  for (const ShapeDef& s : kShapes)
+    addShape(scene, *map[static_cast<size_t>(engine::boneIndex(s.bone))], s, colorOf(look, s.part));
   // Hair or a helmet over the head sphere.
   Transform& head = *map[static_cast<size_t>(engine::boneIndex(HumanBone::Head))];
   if (look.helmet)
-    addShape(scene, head, {HumanBone::Head, ShapePrimitive::Sphere, {0.125f, 0.125f, 0.125f}, {0, 0.12f, -0.005f}, {}, Part::Shirt},
+    addShape(scene, head,
+             {HumanBone::Head, ShapePrimitive::Sphere, {0.125f, 0.125f, 0.125f}, {0, 0.12f, -0.005f}, {}, Part::Shirt},
              look.shirt, " Helmet");
   else
-    addShape(scene, head, {HumanBone::Head, ShapePrimitive::Box, {0.2f, 0.06f, 0.21f}, {0, 0.19f, -0.01f}, {}, Part::Hair},
+    addShape(scene, head,
+             {HumanBone::Head, ShapePrimitive::Sphere, {0.114f, 0.114f, 0.114f}, {0, 0.118f, -0.014f}, {}, Part::Hair},
              look.hair, " Hair");
 
   Humanoid h;

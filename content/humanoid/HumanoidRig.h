@@ -27,7 +27,8 @@ struct HumanoidLook {
 enum class ShapePrimitive { Box = 0, Capsule = 1, Sphere = 2 };
 
 // What a renderer draws for one bone: the shape object sits at the shape's centre and turned so
-// that a capsule's axis is its local y. Size: box full extents; capsule (radius, height, radius);
+// that a capsule's axis is its local y. Size: box full extents; capsule (radius, length with
+// both caps, radius);
 // sphere (radius, radius, radius). Metres.
 class BoneShape : public engine::Component {
  public:

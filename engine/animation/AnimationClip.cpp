@@ -115,7 +115,8 @@ void AnimationClip::finish() {
   for (auto& c : curves) sortKeys(c.keys);
   std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   trackOf_.fill(-1);
-  for (size_t i = 0; i < rotations.size(); ++i) trackOf_[static_cast<size_t>(boneIndex(rotations[i].bone))] = static_cast<int>(i);
+  for (size_t i = 0; i < rotations.size(); ++i)
+    trackOf_[static_cast<size_t>(boneIndex(rotations[i].bone))] = static_cast<int>(i);
   if (loop) {
     for (auto& tr : rotations) closeLoop(tr.keys, length);
     closeLoop(hipsOffset, length);

@@ -13,8 +13,10 @@ void AnimationSystem::add(Animator& animator) {
 void AnimationSystem::remove(Animator& animator) {
   auto it = std::find(animators_.begin(), animators_.end(), &animator);
   if (it == animators_.end()) return;
-  if (depth_ > 0) *it = nullptr;
-  else animators_.erase(it);
+  if (depth_ > 0)
+    *it = nullptr;
+  else
+    animators_.erase(it);
 }
 
 size_t AnimationSystem::count() const {

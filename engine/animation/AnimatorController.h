@@ -39,7 +39,9 @@ struct Motion {
   static Motion blend2D(std::string parameterX, std::string parameterY);
   Motion& add(Motion child, float threshold);
   Motion& add(Motion child, Vec2 position);
-  Motion& add(std::shared_ptr<const AnimationClip> clip, float threshold) { return add(of(std::move(clip)), threshold); }
+  Motion& add(std::shared_ptr<const AnimationClip> clip, float threshold) {
+    return add(of(std::move(clip)), threshold);
+  }
   Motion& add(std::shared_ptr<const AnimationClip> clip, Vec2 position) { return add(of(std::move(clip)), position); }
 };
 
@@ -56,9 +58,9 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;     // normalized time of the source state
-  float duration = 0.2f;  // cross-fade, seconds
-  float offset = 0;       // normalized start time in the destination
+  float exitTime = 1;                // normalized time of the source state
+  float duration = 0.2f;             // cross-fade, seconds
+  float offset = 0;                  // normalized start time in the destination
   bool canTransitionToSelf = false;  // any-state transitions only
   int target = -1;                   // resolved
 
@@ -87,8 +89,8 @@ struct AnimatorLayer {
   // Deques, so references to states and layers stay valid while more are added.
   std::deque<AnimatorState> states;
   std::vector<AnimatorTransition> anyState;
-  std::string defaultState;  // empty: the first state
-  int defaultIndex = 0;      // resolved
+  std::string defaultState;                    // empty: the first state
+  int defaultIndex = 0;                        // resolved
   std::array<bool, kHumanBoneCount> masked{};  // resolved
 
   AnimatorState& state(std::string name, Motion motion);

@@ -18,8 +18,7 @@ Vec3 anyPerpendicular(Vec3 v) {
 
 void rotateBoneWorld(Transform& bone, Quat worldDelta) { bone.setRotation(normalized(worldDelta * bone.rotation())); }
 
-void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, Vec3 target, float weight,
-                  Vec3 bendHint) {
+void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, Vec3 target, float weight, Vec3 bendHint) {
   weight = clamp01(weight);
   if (weight <= 0 || !std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return;
   Vec3 root = upper.position();

@@ -14,7 +14,6 @@ void rotateBoneWorld(Transform& bone, Quat worldDelta);
 // (bendHint, a world direction the middle joint should point toward, is used only when the limb
 // is straight). An out-of-reach target straightens the limb toward it. weight blends from the
 // animated end position to the target.
-void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, Vec3 target, float weight,
-                  Vec3 bendHint);
+void solveTwoBone(Transform& upper, Transform& lower, const Transform& end, Vec3 target, float weight, Vec3 bendHint);
 
 }  // namespace engine

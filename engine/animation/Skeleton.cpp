@@ -7,10 +7,10 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, kHumanBoneCount> kNames = {
-    "Hips",          "Spine",         "Chest",        "UpperChest",    "Neck",          "Head",
-    "LeftShoulder",  "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm",  "RightLowerArm",
-    "LeftHand",      "RightHand",     "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg",  "RightLowerLeg",
-    "LeftFoot",      "RightFoot",     "LeftToes",     "RightToes"};
+    "Hips",         "Spine",         "Chest",        "UpperChest",    "Neck",         "Head",
+    "LeftShoulder", "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm",
+    "LeftHand",     "RightHand",     "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg",
+    "LeftFoot",     "RightFoot",     "LeftToes",     "RightToes"};
 
 std::string pathBelow(const Transform& root, const Transform& t) {
   std::string path;
@@ -30,7 +30,6 @@ std::optional<HumanBone> humanBoneFromName(std::string_view name) {
     if (kNames[static_cast<size_t>(i)] == name) return static_cast<HumanBone>(i);
   return std::nullopt;
 }
-
 
 Skeleton Skeleton::capture(const Transform& root, const std::array<Transform*, kHumanBoneCount>& map) {
   Skeleton s;

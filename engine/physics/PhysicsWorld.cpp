@@ -267,7 +267,10 @@ void WorldImpl::removeObject(ColliderRec& r) {
 void WorldImpl::attachCollider(ColliderRec& r) {
   captureSettings(r);
   r.body = bodyFor(*r.collider);
+  r.parentSeen = r.collider->transform().parent();
+  r.listenerStamp = ~size_t(0);
   if (auto* wheel = dynamic_cast<WheelCollider*>(r.collider)) {
+    r.isWheel = true;
     if (r.body) r.body->wheels.push_back(wheel);
     return;
   }
@@ -356,7 +359,16 @@ void WorldImpl::rebuildBody(BodyRec& b) {
 
   Vec3 oldCom = b.appliedCom;
   b.appliedCom = body.com_;
-  for (size_t i = 0; i < kids.size(); ++i) {
+  // One collider centred on the centre of mass needs no compound around it (cheaper contacts).
+  btCollisionShape* single = nullptr;
+  if (kids.size() == 1 && b.children[0]->shape) {
+    btTransform pose = kids[0].pose;
+    pose.setOrigin(pose.getOrigin() - bt(b.appliedCom));
+    btQuaternion q = pose.getRotation();
+    if (pose.getOrigin().length() < kPoseEpsilon && std::abs(std::abs(q.w()) - 1) < kPoseEpsilon)
+      single = b.children[0]->shape.get();
+  }
+  for (size_t i = 0; i < kids.size() && !single; ++i) {
     if (!b.children[i]->shape) {
       // Keep indices parallel to the colliders: an empty child for a collider without geometry.
       static btEmptyShape empty;
@@ -368,8 +380,9 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     compound->addChildShape(pose, b.children[i]->shape.get());
   }
 
+  btCollisionShape* shape = single ? single : static_cast<btCollisionShape*>(compound.get());
   if (!b.rb) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserPointer(&b);
     b.rb->setUserIndex(kKindBody);
@@ -379,7 +392,7 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     b.rb->setLinearVelocity(bt(body.velocity_));
     b.rb->setAngularVelocity(bt(body.angularVelocity_));
   } else {
-    b.rb->setCollisionShape(compound.get());
+    b.rb->setCollisionShape(shape);
     // Keep the velocity of the material point that is the new centre of mass.
     btTransform old = b.rb->getWorldTransform();
     btVector3 w = b.rb->getAngularVelocity();
@@ -393,7 +406,7 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     b.rb->setFriction(b.children.front()->friction);
     b.rb->setRestitution(b.children.front()->bounciness);
   }
-  b.compound = std::move(compound);
+  b.compound = single ? nullptr : std::move(compound);
   b.childVersions.assign(b.children.size(), ~0ull);
   b.shapeDirty = false;
   b.massDirty = true;
@@ -461,8 +474,8 @@ void WorldImpl::pushBodySettings(BodyRec& b, float dt) {
     btVector3 lo, hi;
     btTransform id = btTransform::getIdentity();
     float size = 0.5f;
-    if (b.compound && b.compound->getNumChildShapes() > 0) {
-      b.compound->getAabb(id, lo, hi);
+    if (!b.children.empty()) {
+      rb.getCollisionShape()->getAabb(id, lo, hi);
       size = std::max(0.01f, (hi - lo).minAxis() == 0 ? (hi - lo).x() : (hi - lo)[(hi - lo).minAxis()]);
     }
     bool ccd = body.collisionDetectionMode != CollisionDetection::Discrete;
@@ -483,10 +496,12 @@ void WorldImpl::pushBodySettings(BodyRec& b, float dt) {
 }
 
 void WorldImpl::forgetPairs(const Collider& c) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.a.get() == &c || it->second.b.get() == &c || !it->second.a || !it->second.b) it = pairs.erase(it);
-    else ++it;
-  }
+  // Marked, not erased: a dispatch in progress walks this list.
+  for (auto& p : pairs)
+    if (p.a.get() == &c || p.b.get() == &c) p.alive = false;
+  if (exiting)
+    for (auto& p : *exiting)
+      if (p.a.get() == &c || p.b.get() == &c) p.alive = false;
 }
 
 void WorldImpl::dropJointsOf(BodyRec& b) {
@@ -540,9 +555,14 @@ void WorldImpl::refreshJoints() {
 void WorldImpl::syncColliders() {
   for (auto& up : colliders) {
     ColliderRec& r = *up;
-    if (dynamic_cast<WheelCollider*>(r.collider)) continue;
-    BodyRec* owner = bodyFor(*r.collider);
-    if (owner != r.body || settingsChanged(r)) {
+    if (r.isWheel) continue;
+    bool reparented = r.collider->transform().parent() != r.parentSeen;
+    if (reparented && bodyFor(*r.collider) == r.body) {
+      r.parentSeen = r.collider->transform().parent();
+      reparented = false;
+      if (r.body) r.body->childVersions.assign(r.body->children.size(), ~0ull);
+    }
+    if (reparented || settingsChanged(r)) {
       detachCollider(r);
       attachCollider(r);
       continue;
@@ -572,7 +592,18 @@ void WorldImpl::syncBodies(float dt) {
     bool childMoved = false;
     for (size_t i = 0; i < b.children.size(); ++i)
       if (b.children[i]->collider->transform().version() != b.childVersions[i]) childMoved = true;
-    if (childMoved && b.compound) {
+    if (childMoved && !b.compound && !b.children.empty()) {
+      // A lone collider that moved off the centre of mass needs a compound: build again.
+      ColliderRec& r = *b.children[0];
+      Transform& ct = r.collider->transform();
+      Quat inv = engine::inverse(t.rotation());
+      Vec3 rel = inv * (ct.transformPoint(r.center) - t.position()) - b.appliedCom;
+      if (length(rel) > kPoseEpsilon || engine::angle(normalized(inv * ct.rotation()), Quat(1, 0, 0, 0)) > 0.01f) {
+        rebuildBody(b);
+      } else {
+        b.childVersions[0] = ct.version();
+      }
+    } else if (childMoved && b.compound) {
       // Children may have moved relative to the body: refresh their poses in the compound.
       Quat inv = engine::inverse(t.rotation());
       bool changed = false;
@@ -603,7 +634,11 @@ void WorldImpl::syncBodies(float dt) {
         float jump = (pose.getOrigin() - rb.getWorldTransform().getOrigin()).length();
         rb.setWorldTransform(pose);
         if (!body.isKinematic || jump > kKinematicSweepLimit) rb.setInterpolationWorldTransform(pose);
-        rb.activate(true);
+        if (b.sleptAtVersion == v && rb.getActivationState() == ISLAND_SLEEPING) {
+          if (b.inWorld) world.updateSingleAabb(&rb);
+        } else {
+          rb.activate(true);
+        }
       }
       b.version = v;
     }

@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -35,7 +39,33 @@ std::string timestampName() {
   return buf;
 }
 
+// Sanitizer builds: the GL driver keeps a few allocations for the life of the process. Keep its
+// libraries loaded so their frames have names, and leave those allocations out of leak reports.
+#if defined(__SANITIZE_ADDRESS__)
+void pinGlDriver() {
+  // Loaded up front too: a failed context creation loads and unloads them in one call.
+  for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void pinGlDriver() {}
+#endif
+
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n";
+}
+#endif
 
 Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
 
@@ -53,6 +83,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
     error = noDisplay;
     return nullptr;
   }
+  pinGlDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless, or under xvfb-run, or with SDL_VIDEODRIVER=offscreen";
@@ -76,7 +107,8 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // No high-DPI drawable: mouse, touch and screen sizes then share one pixel unit.
+  Uint32 flags = SDL_WINDOW_OPENGL;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
   w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
@@ -85,12 +117,14 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
+  pinGlDriver();
   if (!w->context_) {
     error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (" +
-            SDL_GetError() + ")";
+            SDL_GetError() + "); the game needs OpenGL 3.3 or OpenGL ES 3.0 (DASTROVA_GLES=1)";
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  pinGlDriver();
   int version = epoxy_gl_version();
   bool gles = !epoxy_is_desktop_gl();
   int needed = gles ? kGlesMajor * 10 + kGlesMinor : kGlMajor * 10 + kGlMinor;

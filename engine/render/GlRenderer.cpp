@@ -92,12 +92,20 @@ struct GlRenderer::Impl {
   int samples = 0;
 
   gl::ResourceCache cache;
-  GLuint lit = 0, shadow = 0, sky = 0, sprite = 0, line = 0;
+  // Lit surfaces: [0] untextured, [1] textured.
+  GLuint lit[2] = {0, 0};
+  GLint receiveLoc[2] = {-1, -1};
+  GLuint shadow = 0, sky = 0, sprite = 0, line = 0;
   GLuint emptyVao = 0, instanceBuffer = 0;
   GLuint spriteVao = 0, spriteVbo = 0, lineVao = 0, lineVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
+  GLuint tileTex = 0;
+  int tileW = 0, tileH = 0;
+  std::vector<uint32_t> tiles;
   int shadowSize = 0;
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  // GL ES resolves multisamples only into an identical format: through this, then to the window.
+  GLuint resolveFbo = 0, resolveColor = 0;
   int msaaW = 0, msaaH = 0, msaaSamples = 0;
 
   // Static batches of the current scene.
@@ -113,7 +121,13 @@ struct GlRenderer::Impl {
   std::vector<Batch> batches;
   const Scene* batchScene = nullptr;
   uint64_t batchRevision = ~0ull;
-  std::vector<std::tuple<MeshRenderer*, uint64_t, uint64_t, uint64_t>> batchSources;  // renderer, transform, material, mesh versions
+  // What each merged renderer looked like when baked: transform, material and mesh versions.
+  struct BatchSource {
+    MeshRenderer* renderer;
+    uint64_t transform, material, mesh;
+    const void *materialPtr, *meshPtr;
+  };
+  std::vector<BatchSource> batchSources;
   int64_t frames = 0;
 
   std::vector<Item> items, transparent;
@@ -122,7 +136,7 @@ struct GlRenderer::Impl {
   explicit Impl(Runtime& r) : rt(r) {}
   ~Impl() {
     for (auto& b : batches) gl::release(b.mesh);
-    GLuint programs[] = {lit, shadow, sky, sprite, line};
+    GLuint programs[] = {lit[0], lit[1], shadow, sky, sprite, line};
     for (GLuint p : programs)
       if (p) glDeleteProgram(p);
     GLuint vaos[] = {emptyVao, spriteVao, lineVao};
@@ -131,6 +145,7 @@ struct GlRenderer::Impl {
     glDeleteBuffers(3, bufs);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (tileTex) glDeleteTextures(1, &tileTex);
     releaseMsaa();
   }
 
@@ -140,7 +155,9 @@ struct GlRenderer::Impl {
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
     if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
     if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-    msaaFbo = msaaColor = msaaDepth = 0;
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+    msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
   }
 
   void ensureMsaa() {
@@ -163,7 +180,15 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
       Log::warningOnce("render:msaa", "Multisampling is not available; drawing without anti-aliasing");
       releaseMsaa();
       samples = 0;
@@ -197,11 +222,17 @@ struct GlRenderer::Impl {
 
   bool batchesStale(RenderWorld& world) {
     if (batchScene != &world.scene() || batchRevision != world.staticRevision()) return true;
-    // Static objects should not move or change, but if they do the batch follows.
-    for (auto& [r, tv, mv, meshv] : batchSources) {
-      if (r->transform().version() != tv) return true;
-      if ((r->material ? r->material->version() : 0) != mv) return true;
-      if ((r->mesh ? r->mesh->version() : 0) != meshv) return true;
+    // Static objects should not move or change, but if they do the batch follows (a material
+    // turning opaque or transparent moves a renderer in or out).
+    size_t accepted = 0;
+    for (MeshRenderer* r : world.renderers())
+      if (StaticBatch::accepts(*r)) ++accepted;
+    if (accepted != batchSources.size()) return true;
+    for (const BatchSource& b : batchSources) {
+      const MeshRenderer& r = *b.renderer;
+      if (r.transform().version() != b.transform || r.material.get() != b.materialPtr || r.mesh.get() != b.meshPtr)
+        return true;
+      if ((r.material ? r.material->version() : 0) != b.material || (r.mesh ? r.mesh->version() : 0) != b.mesh) return true;
     }
     return false;
   }
@@ -214,8 +245,8 @@ struct GlRenderer::Impl {
     for (MeshRenderer* r : world.renderers())
       if (StaticBatch::accepts(*r)) {
         statics.push_back(r);
-        batchSources.emplace_back(r, r->transform().version(), r->material ? r->material->version() : 0,
-                                  r->mesh ? r->mesh->version() : 0);
+        batchSources.push_back({r, r->transform().version(), r->material ? r->material->version() : 0,
+                                r->mesh ? r->mesh->version() : 0, r->material.get(), r->mesh.get()});
       }
     StaticBatch sb = StaticBatch::build(statics);
     for (StaticBatchPart& p : sb.parts) {
@@ -232,6 +263,58 @@ struct GlRenderer::Impl {
     batchRevision = world.staticRevision();
   }
 
+  // Marks, for each screen tile, the lights whose sphere may reach it, and uploads the masks.
+  void uploadLightTiles(const std::vector<Light*>& lights, const Mat4& viewProj, Vec3 camPos, float nearPlane) {
+    int tw = (width + gl::kLightTile - 1) / gl::kLightTile, th = (height + gl::kLightTile - 1) / gl::kLightTile;
+    tiles.assign(static_cast<size_t>(tw) * static_cast<size_t>(th), 0u);
+    for (size_t i = 0; i < lights.size(); ++i) {
+      Vec3 p = lights[i]->transform().position();
+      float r = lights[i]->range;
+      int x0 = 0, y0 = 0, x1 = tw - 1, y1 = th - 1;
+      bool whole = distance(p, camPos) < r + nearPlane * 2;
+      Vec2 lo(1e9f), hi(-1e9f);
+      for (int c = 0; c < 8 && !whole; ++c) {
+        Vec3 corner = p + Vec3(c & 1 ? r : -r, c & 2 ? r : -r, c & 4 ? r : -r);
+        Vec4 clip = viewProj * Vec4(corner, 1);
+        if (clip.w <= 1e-4f) {
+          whole = true;
+          break;
+        }
+        Vec2 ndc = Vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+      }
+      if (!whole) {
+        auto tileOf = [](float ndc, int pixels, int count) {
+          return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * pixels / gl::kLightTile)), 0, count - 1);
+        };
+        x0 = tileOf(lo.x, width, tw);
+        x1 = tileOf(hi.x, width, tw);
+        y0 = tileOf(lo.y, height, th);
+        y1 = tileOf(hi.y, height, th);
+      }
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) tiles[static_cast<size_t>(y * tw + x)] |= 1u << i;
+    }
+    if (!tileTex) {
+      glGenTextures(1, &tileTex);
+      glBindTexture(GL_TEXTURE_2D, tileTex);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, tileTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (tw != tileW || th != tileH) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R32UI, tw, th, 0, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
+      tileW = tw;
+      tileH = th;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RED_INTEGER, GL_UNSIGNED_INT, tiles.data());
+    }
+  }
+
   void render(RenderStats& stats);
   void drawScene(RenderWorld& world, Camera& cam, RenderStats& stats);
 };
@@ -245,20 +328,26 @@ bool GlRenderer::init(std::string& error) {
   struct P {
     GLuint* out;
     const char *vs, *fs, *name;
+    const char* defines = "";
   } programs[] = {
-      {&m.lit, gl::kLitVertex, gl::kLitFragment, "lit"},
+      {&m.lit[0], gl::kLitVertex, gl::kLitFragment, "lit"},
+      {&m.lit[1], gl::kLitVertex, gl::kLitFragment, "textured lit", "#define TEXTURED\n"},
       {&m.shadow, gl::kShadowVertex, gl::kShadowFragment, "shadow"},
       {&m.sky, gl::kSkyVertex, gl::kSkyFragment, "sky"},
       {&m.sprite, gl::kSpriteVertex, gl::kSpriteFragment, "sprite"},
       {&m.line, gl::kLineVertex, gl::kLineFragment, "line"},
   };
   for (auto& p : programs) {
-    *p.out = gl::buildProgram(p.vs, p.fs, m.gles, p.name, error);
+    *p.out = gl::buildProgram(p.vs, p.fs, m.gles, p.name, error, p.defines);
     if (!*p.out) return false;
   }
-  glUseProgram(m.lit);
-  glUniform1i(m.loc(m.lit, "uTexture"), 0);
-  glUniform1i(m.loc(m.lit, "uShadowMap"), 1);
+  for (int k = 0; k < 2; ++k) {
+    glUseProgram(m.lit[k]);
+    glUniform1i(m.loc(m.lit[k], "uTexture"), 0);
+    glUniform1i(m.loc(m.lit[k], "uShadowMap"), 1);
+    glUniform1i(m.loc(m.lit[k], "uLightTiles"), 2);
+    m.receiveLoc[k] = m.loc(m.lit[k], "uReceiveShadows");
+  }
   glUseProgram(0);
 
   glGenVertexArrays(1, &m.emptyVao);
@@ -305,6 +394,7 @@ void GlRenderer::render() {
 
 void GlRenderer::Impl::render(RenderStats& stats) {
   ++frames;
+  glActiveTexture(GL_TEXTURE0);
   if (frames % 120 == 0) cache.sweep();
   ensureMsaa();
   GLuint target = msaaFbo ? msaaFbo : 0;
@@ -321,6 +411,9 @@ void GlRenderer::Impl::render(RenderStats& stats) {
   drawScene(*world, *cam, stats);
   if (target) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -438,8 +531,19 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data());
 
   // Draws runs of items that share a group; offset counts instances from `base`.
-  auto drawGroups = [&](const std::vector<const Item*>& list, size_t base, bool setTexture, GLint receiveLoc,
-                        int& calls) {
+  // The lit program for a texture (white is the stand-in for none).
+  GLuint current = 0;
+  auto useLit = [&](unsigned texture, bool receive) {
+    int k = texture != cache.whiteTexture() ? 1 : 0;
+    if (current != lit[k]) {
+      glUseProgram(lit[k]);
+      current = lit[k];
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(receiveLoc[k], receive ? 1.0f : 0.0f);
+  };
+  // Draws runs of items that share a group; offsets count floats into the instance buffer.
+  auto drawGroups = [&](const std::vector<const Item*>& list, size_t base, bool lighting, int& calls) {
     size_t i = 0;
     while (i < list.size()) {
       size_t j = i + 1;
@@ -447,8 +551,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
       const Item& first = *list[i];
       glBindVertexArray(first.mesh->vao);
       bindInstances(instanceBuffer, base + i * kFloatsPerInstance);
-      if (setTexture) glBindTexture(GL_TEXTURE_2D, first.texture);
-      if (receiveLoc >= 0) glUniform1f(receiveLoc, first.receive ? 1.0f : 0.0f);
+      if (lighting) useLit(first.texture, first.receive);
       GLsizei n = static_cast<GLsizei>(j - i);
       glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
       ++calls;
@@ -493,7 +596,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
       glDrawElements(GL_TRIANGLES, b->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
       ++calls;
     }
-    drawGroups(casters, castersAt, false, -1, calls);
+    drawGroups(casters, castersAt, false, calls);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     stats.shadowDrawCalls = calls;
@@ -506,24 +609,26 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // Lit surfaces.
-  glUseProgram(lit);
-  glUniformMatrix4fv(loc(lit, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  // Lit surfaces: the frame's uniforms go to both lit programs.
   Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
   Mat4 shadowMatrix = bias * lightViewProj;
-  glUniformMatrix4fv(loc(lit, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-  glUniform1f(loc(lit, "uShadowStrength"), shadows ? rs.shadowStrength : 0.0f);
-  glUniform1f(loc(lit, "uShadowDistance"), rs.shadowDistance);
-  glUniform1f(loc(lit, "uShadowTexel"), texel);
-  glUniform3fv(loc(lit, "uCameraPos"), 1, glm::value_ptr(camPos));
-  glUniform3fv(loc(lit, "uSunDir"), 1, glm::value_ptr(toSun));
-  glUniform3fv(loc(lit, "uSunColor"), 1, glm::value_ptr(sunColor));
   Vec3 ambSky = linear(rs.ambientSky), ambGround = linear(rs.groundColor) * 0.6f;
-  glUniform3fv(loc(lit, "uAmbientSky"), 1, glm::value_ptr(ambSky));
-  glUniform3fv(loc(lit, "uAmbientGround"), 1, glm::value_ptr(ambGround));
   Vec3 fog = rgb(rs.fogColor);
-  glUniform3fv(loc(lit, "uFogColor"), 1, glm::value_ptr(fog));
-  glUniform1f(loc(lit, "uFogDensity"), rs.fog ? rs.fogDensity : 0.0f);
+  for (GLuint prog : lit) {
+    glUseProgram(prog);
+    glUniformMatrix4fv(loc(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(loc(prog, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(loc(prog, "uShadowStrength"), shadows ? rs.shadowStrength : 0.0f);
+    glUniform1f(loc(prog, "uShadowDistance"), rs.shadowDistance);
+    glUniform1f(loc(prog, "uShadowTexel"), texel);
+    glUniform3fv(loc(prog, "uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform3fv(loc(prog, "uSunDir"), 1, glm::value_ptr(toSun));
+    glUniform3fv(loc(prog, "uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform3fv(loc(prog, "uAmbientSky"), 1, glm::value_ptr(ambSky));
+    glUniform3fv(loc(prog, "uAmbientGround"), 1, glm::value_ptr(ambGround));
+    glUniform3fv(loc(prog, "uFogColor"), 1, glm::value_ptr(fog));
+    glUniform1f(loc(prog, "uFogDensity"), rs.fog ? rs.fogDensity : 0.0f);
+  }
 
   // The nearest lamps light the frame.
   std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
@@ -539,31 +644,36 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     float cosOuter = l->type == LightType::Spot ? std::cos(clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad) : -2.0f;
     lspot.emplace_back(l->transform().forward(), cosOuter);
   }
-  glUniform1i(loc(lit, "uLightCount"), nLights);
-  if (nLights > 0) {
-    glUniform4fv(loc(lit, "uLightPos"), nLights, glm::value_ptr(lpos[0]));
-    glUniform4fv(loc(lit, "uLightColor"), nLights, glm::value_ptr(lcol[0]));
-    glUniform4fv(loc(lit, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
-  }
+  if (nLights > 0)
+    for (GLuint prog : lit) {
+      glUseProgram(prog);
+      glUniform4fv(loc(prog, "uLightPos"), nLights, glm::value_ptr(lpos[0]));
+      glUniform4fv(loc(prog, "uLightColor"), nLights, glm::value_ptr(lcol[0]));
+      glUniform4fv(loc(prog, "uLightSpot"), nLights, glm::value_ptr(lspot[0]));
+    }
+  glActiveTexture(GL_TEXTURE2);
+  uploadLightTiles(std::vector<Light*>(locals.begin(), locals.begin() + nLights), viewProj, camPos, cam.nearClipPlane);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
   glActiveTexture(GL_TEXTURE0);
-  GLint receiveLoc = loc(lit, "uReceiveShadows");
 
+  // Near things first, so the depth test spares the pixels they hide.
   int mainCalls = 0;
+  drawGroups(visible, visibleAt, true, mainCalls);
   batchConstants();
-  glUniform1f(receiveLoc, 1.0f);
-  for (Batch& b : batches) {
-    if (!sphereVisible(planes, b.centre, b.radius)) continue;
-    glBindVertexArray(b.mesh.vao);
-    glBindTexture(GL_TEXTURE_2D, cache.texture(b.textureSource));
-    glDrawElements(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  std::vector<std::pair<float, const Batch*>> inView;
+  for (const Batch& b : batches)
+    if (sphereVisible(planes, b.centre, b.radius)) inView.emplace_back(std::max(distance(camPos, b.centre) - b.radius, 0.0f), &b);
+  std::sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [d, b] : inView) {
+    glBindVertexArray(b->mesh.vao);
+    useLit(cache.texture(b->textureSource), true);
+    glDrawElements(GL_TRIANGLES, b->mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++mainCalls;
-    stats.triangles += b.triangles;
+    stats.triangles += b->triangles;
   }
   stats.batchedRenderers = static_cast<int>(batchSources.size());
-  drawGroups(visible, visibleAt, true, receiveLoc, mainCalls);
 
   // Sky behind everything drawn so far.
   glDepthMask(GL_FALSE);
@@ -589,15 +699,14 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (transparentAt < instanceData.size()) {
-    glUseProgram(lit);
+    current = 0;
     std::vector<const Item*> tv;
     for (const Item& it : transparent)
       if (sphereVisible(planes, it.centre, it.radius)) tv.push_back(&it);
     for (size_t i = 0; i < tv.size(); ++i) {
       glBindVertexArray(tv[i]->mesh->vao);
       bindInstances(instanceBuffer, transparentAt + i * kFloatsPerInstance);
-      glBindTexture(GL_TEXTURE_2D, tv[i]->texture);
-      glUniform1f(receiveLoc, tv[i]->receive ? 1.0f : 0.0f);
+      useLit(tv[i]->texture, tv[i]->receive);
       glDrawElementsInstanced(GL_TRIANGLES, tv[i]->mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++mainCalls;
     }

@@ -8,15 +8,18 @@ namespace engine::gl {
 
 namespace {
 
-std::string header(bool gles, bool fragment) {
+std::string header(bool gles, bool fragment, const std::string& defines) {
   std::string h = gles ? "#version 300 es\n" : "#version 330 core\n";
-  if (gles) h += fragment ? "precision highp float;\nprecision highp sampler2DShadow;\n" : "precision highp float;\n";
+  if (gles)
+    h += fragment ? "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp usampler2D;\n"
+                  : "precision highp float;\n";
   h += "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
-  return h;
+  h += "#define LIGHT_TILE " + std::to_string(kLightTile) + "\n";
+  return h + defines;
 }
 
-unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error) {
-  std::string src = header(gles, type == GL_FRAGMENT_SHADER) + body;
+unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error, const std::string& defines) {
+  std::string src = header(gles, type == GL_FRAGMENT_SHADER, defines) + body;
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
   glShaderSource(s, 1, &p, nullptr);
@@ -37,10 +40,11 @@ unsigned compile(GLenum type, const char* body, bool gles, const char* name, std
 
 }  // namespace
 
-unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, error);
+unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error,
+                      const std::string& defines) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, gles, name, error, defines);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, gles, name, error, defines);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -110,7 +114,7 @@ uniform vec3 uSunDir;            // toward the sun
 uniform vec3 uSunColor;          // linear, times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uLightCount;
+uniform usampler2D uLightTiles;      // per screen tile: a bit for each light reaching it
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, 1 / range²
 uniform vec4 uLightColor[MAX_LIGHTS];  // linear rgb × intensity
 uniform vec4 uLightSpot[MAX_LIGHTS];   // direction, cos of the outer half angle (-2: point light)
@@ -130,18 +134,19 @@ float sunShadow(vec3 n, float ndl) {
   vec4 s = uShadowMatrix * vec4(p, 1.0);
   vec3 c = s.xyz / s.w;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 t = vec2(textureSize(uShadowMap, 0));
-  vec2 o = 0.75 / t;
-  float lit = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(o.x, -o.y), c.z)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(-o.x, o.y), c.z)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(o.x, o.y), c.z)));
+  // One hardware-filtered tap: a 2x2 comparison, soft enough at this resolution and cheap on
+  // a software rasteriser.
+  float lit = texture(uShadowMap, c);
   return 1.0 - uShadowStrength * fade * (1.0 - lit);
 }
 
 void main() {
-  vec4 tex = texture(uTexture, vUv);
-  vec4 base = vColor * tex;
+#ifdef TEXTURED
+  vec4 base = vColor * texture(uTexture, vUv);
+#else
+  // Untextured surfaces skip the fetch: sampling is dear on a software rasteriser.
+  vec4 base = vColor;
+#endif
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -151,12 +156,19 @@ void main() {
   float shadow = sunShadow(n, ndl);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(uSunDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * ndl;
+  // (n·h)^48 by squaring, cheaper than pow.
+  float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float spec = s16 * s16 * s16 * 0.25 * ndl;
   vec3 light = ambient + uSunColor * ndl * shadow;
   vec3 specular = uSunColor * spec * shadow;
 
+  // Only the lights of this tile; the loop ends at its highest light, at once where there is none.
+  uint mask = texelFetch(uLightTiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE, 0).r;
   for (int i = 0; i < MAX_LIGHTS; ++i) {
-    if (i >= uLightCount) break;
+    if (mask == 0u) break;
+    bool here = (mask & 1u) != 0u;
+    mask >>= 1u;
+    if (!here) continue;
     vec3 L = uLightPos[i].xyz - vWorld;
     float d2 = dot(L, L);
     float x = d2 * uLightPos[i].w;
@@ -174,7 +186,8 @@ void main() {
   }
 
   vec3 color = albedo * light + specular + toLinear(vEmission);
-  float fogAmount = 1.0 - exp(-pow(uFogDensity * length(uCameraPos - vWorld), 2.0));
+  float fogDepth = uFogDensity * length(uCameraPos - vWorld);
+  float fogAmount = 1.0 - exp(-fogDepth * fogDepth);
   color = mix(color, toLinear(uFogColor), fogAmount);
   fragColor = vec4(toDisplay(color), base.a);
 }
@@ -187,9 +200,9 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
 )";
 
+// Depth only: no colour output lets the rasteriser skip shading.
 const char* const kShadowFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(

@@ -6,8 +6,11 @@
 
 namespace engine::gl {
 
-// The most point and spot lights lighting one frame (nearest to the camera win).
-inline constexpr int kMaxLights = 16;
+// The most point and spot lights lighting one frame (nearest to the camera win): one bit each
+// in the per-tile light masks.
+inline constexpr int kMaxLights = 32;
+// Screen tiles of this many pixels square each know which lights reach them.
+inline constexpr int kLightTile = 16;
 
 // Vertex attribute locations shared by every mesh program.
 enum Attrib : unsigned {
@@ -28,6 +31,8 @@ extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 
 // Compiles and links; returns 0 and sets error (with the log) on failure.
-unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error);
+// `defines` are extra lines after the version line ("#define TEXTURED\n").
+unsigned buildProgram(const char* vertex, const char* fragment, bool gles, const char* name, std::string& error,
+                      const std::string& defines = {});
 
 }  // namespace engine::gl

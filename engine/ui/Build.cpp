@@ -54,9 +54,8 @@ Toggle& addToggle(Transform& parent, std::string name, const Place& place, std::
   check.raycastTarget = false;
   bg.raycastTarget = false;
   toggle.graphic = &check;
-  Text& t = addText(o.transform(), "Label", {{0, 0.5f}, {box * 1.3f, 0}, {place.size.x - box * 1.3f, box}, {0, 0.5f}},
-                    std::move(label), fontSize, TextAnchor::MiddleLeft);
-  (void)t;
+  addText(o.transform(), "Label", {{0, 0.5f}, {box * 1.3f, 0}, {place.size.x - box * 1.3f, box}, {0, 0.5f}},
+          std::move(label), fontSize, TextAnchor::MiddleLeft);
   if (group) toggle.setGroup(group);
   return toggle;
 }
@@ -88,7 +87,8 @@ ColorPicker& addColorPicker(Transform& parent, std::string name, const Place& pl
   SceneObject& o = placed(parent, std::move(name), place);
   ColorPicker& picker = o.addComponent<ColorPicker>();
   float swatch = place.size.y * 0.18f;
-  Image& result = addImage(o.transform(), "Result", {{0, 0}, {0, -swatch * 0.3f}, {place.size.x, swatch}, {0, 1}}, initial);
+  Image& result =
+      addImage(o.transform(), "Result", {{0, 0}, {0, -swatch * 0.3f}, {place.size.x, swatch}, {0, 1}}, initial);
   result.raycastTarget = false;
   picker.result = &result;
   picker.setup(initial);

@@ -6,9 +6,9 @@
 namespace engine {
 
 namespace {
-constexpr float kMarkerSize = 14;   // canvas units
+constexpr float kMarkerSize = 14;    // canvas units
 constexpr float kMarkerLine = 2.5f;  // canvas units
-}
+}  // namespace
 
 Hsv rgbToHsv(Color c) {
   float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
@@ -37,12 +37,24 @@ Color hsvToRgb(Hsv hsv, float alpha) {
   float m = hsv.v - c;
   float r = 0, g = 0, b = 0;
   switch (static_cast<int>(h) % 6) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
   }
   return {r + m, g + m, b + m, alpha};
 }
@@ -66,20 +78,16 @@ void ColorPicker::showResult() {
   if (Image* img = result.get()) img->color = pickedColor();
 }
 
-Rect ColorPicker::squareRect() const {
-  Rect r = rectTransform().rect();
-  return {r.x, r.y, r.width * (1 - hueBarWidth - gap), r.height};
-}
+Rect ColorPicker::squareRect(const Rect& r) const { return {r.x, r.y, r.width * (1 - hueBarWidth - gap), r.height}; }
 
-Rect ColorPicker::hueRect() const {
-  Rect r = rectTransform().rect();
+Rect ColorPicker::hueRect(const Rect& r) const {
   return {r.x + r.width * (1 - hueBarWidth), r.y, r.width * hueBarWidth, r.height};
 }
 
 void ColorPicker::populate(DrawList& list) {
-  Rect sq = squareRect(), hb = hueRect();
+  Rect sq = squareRect(drawRect), hb = hueRect(drawRect);
   if (sq.width <= 0 || sq.height <= 0) return;
-  auto corners = [&](Rect r, Vec2 (&out)[4]) {
+  auto corners = [&](Rect r, Vec2(&out)[4]) {
     out[0] = toScreen(r.min());
     out[1] = toScreen({r.x, r.y + r.height});
     out[2] = toScreen(r.max());
@@ -123,13 +131,14 @@ void ColorPicker::populate(DrawList& list) {
 void ColorPicker::pick(const PointerEventData& e, bool press) {
   Vec2 local;
   if (!screenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera.get(), local)) return;
-  Rect sq = squareRect(), hb = hueRect();
-  if (press) dragging_ = local.x >= hb.x - rectTransform().rect().width * gap * 0.5f ? Part::HueBar : Part::Square;
+  Rect whole = rectTransform().rect();
+  Rect sq = squareRect(whole), hb = hueRect(whole);
+  if (press) dragging_ = local.x >= hb.x - whole.width * gap * 0.5f ? Region::HueBar : Region::Square;
   Hsv next = hsv_;
-  if (dragging_ == Part::Square && sq.width > 0 && sq.height > 0) {
+  if (dragging_ == Region::Square && sq.width > 0 && sq.height > 0) {
     next.s = clamp01((local.x - sq.x) / sq.width);
     next.v = clamp01((local.y - sq.y) / sq.height);
-  } else if (dragging_ == Part::HueBar && hb.height > 0) {
+  } else if (dragging_ == Region::HueBar && hb.height > 0) {
     next.h = clamp01((local.y - hb.y) / hb.height);
   }
   setHsv(next);

@@ -21,7 +21,10 @@ struct Hsv {
 Hsv rgbToHsv(Color c);
 Color hsvToRgb(Hsv hsv, float alpha = 1);
 
-class ColorPicker final : public Graphic, public PointerDownHandler, public DragHandler, public InitializePotentialDragHandler {
+class ColorPicker final : public Graphic,
+                          public PointerDownHandler,
+                          public DragHandler,
+                          public InitializePotentialDragHandler {
  public:
   // The swatch that shows the picked colour.
   Handle<Image> result;
@@ -42,14 +45,14 @@ class ColorPicker final : public Graphic, public PointerDownHandler, public Drag
   static void describe(Describer<ColorPicker>& d);
 
  private:
-  enum class Part { None, Square, HueBar };
-  Rect squareRect() const;
-  Rect hueRect() const;
+  enum class Region { None, Square, HueBar };
+  Rect squareRect(const Rect& whole) const;
+  Rect hueRect(const Rect& whole) const;
   void pick(const PointerEventData& e, bool press);
   void showResult();
   Hsv hsv_{0, 0, 1};
   float alpha_ = 1;
-  Part dragging_ = Part::None;
+  Region dragging_ = Region::None;
 };
 
 }  // namespace engine

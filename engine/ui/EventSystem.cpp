@@ -79,7 +79,8 @@ void EventSystem::pointerDown(int id, Vec2 position) {
   p.clickTarget = click;
   p.data.useDragThreshold = true;
   PointerEventData e = p.data;
-  send<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+  send<InitializePotentialDragHandler>(drag,
+                                       [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
   p.data.useDragThreshold = e.useDragThreshold;
   e = p.data;
   send<PointerDownHandler>(down, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
@@ -119,8 +120,7 @@ void EventSystem::pointerUp(int id, Vec2 position) {
   SceneObject* clickUnder = handlerFor<PointerClickHandler>(hit ? &hit->object() : nullptr);
   if (clickUnder && clickUnder == p.clickTarget.get())
     send<PointerClickHandler>(clickUnder, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
-  if (p.data.dragging)
-    send<EndDragHandler>(p.data.pointerDrag.get(), [&](EndDragHandler& h) { h.OnEndDrag(e); });
+  if (p.data.dragging) send<EndDragHandler>(p.data.pointerDrag.get(), [&](EndDragHandler& h) { h.OnEndDrag(e); });
 }
 
 void EventSystem::deliverScriptedPresses() {
@@ -132,7 +132,8 @@ void EventSystem::deliverScriptedPresses() {
       Log::warningOnce("ui-press:" + press.objectName, "UI press names no active UI element: " + press.objectName);
       continue;
     }
-    auto [slot, added] = scriptedIds_.try_emplace(press.objectName, kScriptedPointerBase + static_cast<int>(scriptedIds_.size()));
+    auto [slot, added] =
+        scriptedIds_.try_emplace(press.objectName, kScriptedPointerBase + static_cast<int>(scriptedIds_.size()));
     Vec3 c = r->worldCenter();
     if (press.press) {
       pointerDown(slot->second, {c.x, c.y});
@@ -155,14 +156,19 @@ void EventSystem::deliverPointerEvents() {
   // Touches by finger id.
   for (const Touch& t : in.touches()) {
     switch (t.phase) {
-      case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
-      case TouchPhase::Moved: pointerMove(t.fingerId, t.position); break;
+      case TouchPhase::Began:
+        pointerDown(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        pointerMove(t.fingerId, t.position);
+        break;
       case TouchPhase::Ended:
       case TouchPhase::Canceled:
         pointerMove(t.fingerId, t.position);
         pointerUp(t.fingerId, t.position);
         break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
   deliverScriptedPresses();

@@ -19,7 +19,9 @@ uint64_t keyOf(int font, uint32_t glyph, int px, bool missing) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int size)
-    : fonts_(fonts), texture_(std::make_shared<UiTexture>(size, size, UiTexture::Format::Alpha8)) {}
+    : fonts_(fonts), texture_(std::make_shared<UiTexture>(size, size, UiTexture::Format::Alpha8)) {
+  reset();
+}
 
 void GlyphAtlas::reset() {
   glyphs_.clear();
@@ -27,6 +29,15 @@ void GlyphAtlas::reset() {
   texture_->markDirty();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++generation_;
+  // A 4x4 opaque block whose centre filters to pure white.
+  constexpr int kWhite = 4;
+  int x = 0, y = 0;
+  allocate(kWhite, kWhite, x, y);
+  auto& px = texture_->pixels();
+  for (int yy = 0; yy < kWhite; ++yy)
+    for (int xx = 0; xx < kWhite; ++xx) px[static_cast<size_t>((y + yy) * texture_->width() + x + xx)] = 255;
+  float inv = 1.0f / static_cast<float>(texture_->width());
+  whiteUv_ = {(static_cast<float>(x) + kWhite * 0.5f) * inv, (static_cast<float>(y) + kWhite * 0.5f) * inv};
 }
 
 bool GlyphAtlas::allocate(int w, int h, int& x, int& y) {
@@ -99,7 +110,7 @@ const AtlasGlyph& GlyphAtlas::glyph(int font, uint32_t glyphId, int px, bool mis
     for (int yy = 0; yy < h; ++yy)
       std::copy(bitmap.begin() + yy * w, bitmap.begin() + yy * w + w,
                 px8.begin() + static_cast<long>((y + h - 1 - yy) * tw + x));
-    texture_->markDirty();
+    texture_->markRowsDirty(y, y + h);
     float inv = 1.0f / static_cast<float>(tw);
     g.uv = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(w) * inv,
             static_cast<float>(h) * inv};

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/UiGl.h"
 
@@ -22,6 +24,26 @@ UiTexture::UiTexture(int width, int height, Format format)
 }
 
 UiTexture::~UiTexture() { uiGlDeleteTexture(glName); }
+
+void UiTexture::markRowsDirty(int firstRow, int endRow) {
+  firstRow = std::max(0, firstRow);
+  endRow = std::min(height_, endRow);
+  if (firstRow >= endRow) return;
+  if (dirtyFirst_ >= dirtyEnd_) {
+    dirtyFirst_ = firstRow;
+    dirtyEnd_ = endRow;
+  } else {
+    dirtyFirst_ = std::min(dirtyFirst_, firstRow);
+    dirtyEnd_ = std::max(dirtyEnd_, endRow);
+  }
+  ++revision_;
+}
+
+std::pair<int, int> UiTexture::takeDirtyRows() {
+  std::pair<int, int> rows{dirtyFirst_, dirtyEnd_};
+  dirtyFirst_ = dirtyEnd_ = 0;
+  return rows;
+}
 
 std::shared_ptr<UiTexture> UiTexture::load(const std::string& path) {
   int w = 0, h = 0, n = 0;
@@ -75,6 +97,7 @@ void DrawList::clear() {
   write_ = StencilWrite::Keep;
   colorWrite_ = true;
   usesStencil_ = false;
+  white_ = nullptr;
 }
 
 void DrawList::setState(const UiMaterial& material, StencilWrite write, bool colorWrite) {
@@ -95,9 +118,10 @@ DrawBatch& DrawList::batchFor(const UiTexture* texture) {
 }
 
 void DrawList::quad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Color (&color)[4], const UiTexture* texture) {
-  DrawBatch& b = batchFor(texture);
+  const bool plain = !texture && white_;
+  DrawBatch& b = batchFor(plain ? white_ : texture);
   auto base = static_cast<uint32_t>(vertices.size());
-  for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], uv[i], color[i]});
+  for (int i = 0; i < 4; ++i) vertices.push_back({pos[i], plain ? whiteUv_ : uv[i], color[i]});
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
   b.indexCount += 6;
 }
@@ -108,9 +132,10 @@ void DrawList::quad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color color, cons
 }
 
 void DrawList::triangle(const Vec2 (&pos)[3], const Vec2 (&uv)[3], Color color, const UiTexture* texture) {
-  DrawBatch& b = batchFor(texture);
+  const bool plain = !texture && white_;
+  DrawBatch& b = batchFor(plain ? white_ : texture);
   auto base = static_cast<uint32_t>(vertices.size());
-  for (int i = 0; i < 3; ++i) vertices.push_back({pos[i], uv[i], color});
+  for (int i = 0; i < 3; ++i) vertices.push_back({pos[i], plain ? whiteUv_ : uv[i], color});
   for (uint32_t i : {0u, 1u, 2u}) indices.push_back(base + i);
   b.indexCount += 3;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,9 +31,12 @@ class UiTexture {
   Format format() const { return format_; }
   std::vector<uint8_t>& pixels() { return pixels_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Pixels changed: they go to GL again before the next draw.
-  void markDirty() { ++revision_; }
+  // Pixels changed: they go to GL again before the next draw (only the rows given, if any).
+  void markDirty() { markRowsDirty(0, height_); }
+  void markRowsDirty(int firstRow, int endRow);
   uint64_t revision() const { return revision_; }
+  // Rows changed since the last upload; taking them clears the range.
+  std::pair<int, int> takeDirtyRows();
 
   // GL side, used by the UI drawing only.
   unsigned glName = 0;
@@ -43,6 +47,7 @@ class UiTexture {
   Format format_;
   std::vector<uint8_t> pixels_;
   uint64_t revision_ = 1;
+  int dirtyFirst_ = 0, dirtyEnd_ = 0;
 };
 
 // A region of a texture, with borders (pixels: left, bottom, right, top) for sliced drawing.
@@ -56,7 +61,16 @@ struct Sprite {
 };
 
 // Stencil comparison functions by their usual numbers ("_StencilComp").
-enum class StencilComp { Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8 };
+enum class StencilComp {
+  Never = 1,
+  Less = 2,
+  Equal = 3,
+  LessEqual = 4,
+  Greater = 5,
+  NotEqual = 6,
+  GreaterEqual = 7,
+  Always = 8
+};
 
 // The drawing state of one graphic. Masks nest by stencil value: inside n masks the reference is n.
 struct UiMaterial {
@@ -94,6 +108,12 @@ class DrawList {
   void quad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], Color color, const UiTexture* texture);
   void triangle(const Vec2 (&pos)[3], const Vec2 (&uv)[3], Color color, const UiTexture* texture);
   bool usesStencil() const { return usesStencil_; }
+  // Plain-colour quads sample this white texel instead of a texture of their own, so they
+  // batch with the texts that share its texture.
+  void setWhite(const UiTexture* texture, Vec2 uv) {
+    white_ = texture;
+    whiteUv_ = uv;
+  }
 
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
@@ -101,6 +121,8 @@ class DrawList {
 
  private:
   DrawBatch& batchFor(const UiTexture* texture);
+  const UiTexture* white_ = nullptr;
+  Vec2 whiteUv_{0, 0};
   UiMaterial material_;
   StencilWrite write_ = StencilWrite::Keep;
   bool colorWrite_ = true;
@@ -128,8 +150,10 @@ class Graphic : public Behaviour {
   // Screen position of a point in this element's local rectangle space.
   Vec2 toScreen(Vec2 local) const;
 
-  // Set by the UI system while it walks the tree: how many masks enclose this graphic.
+  // Set by the UI system while it walks the tree: how many masks enclose this graphic, and
+  // its laid-out rectangle for populate().
   int maskDepth = 0;
+  Rect drawRect;
 
   static void describe(Describer<Graphic>& d);
 };

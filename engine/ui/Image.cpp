@@ -31,7 +31,7 @@ Rect Image::uvRect() const {
 }
 
 void Image::populate(DrawList& list) {
-  Rect r = rectTransform().rect();
+  Rect r = drawRect;
   if (r.width == 0 && r.height == 0) return;
   Rect uv = uvRect();
   if (type == Type::Sliced && sprite) {

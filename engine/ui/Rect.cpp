@@ -13,12 +13,15 @@ struct Anchored {
   Vec2 minPos, maxPos;
 };
 
-Anchored anchorSpan(const RectTransform& r) {
-  Rect p;
-  if (RectTransform* parent = r.parentRect()) p = parent->rect();
+Anchored anchorSpan(const RectTransform& r, const Rect& p) {
   Vec2 lo = p.min() + p.size() * r.anchorMin;
   Vec2 hi = p.min() + p.size() * r.anchorMax;
   return {lo, hi};
+}
+
+Rect parentRectOf(const RectTransform& r) {
+  RectTransform* parent = r.parentRect();
+  return parent ? parent->rect() : Rect{};
 }
 
 void fitIfRootCanvas(const RectTransform& r) {
@@ -45,7 +48,11 @@ void RectTransform::stretch(Vec2 insetMin, Vec2 insetMax) {
 
 Rect RectTransform::rect() const {
   fitIfRootCanvas(*this);
-  Anchored a = anchorSpan(*this);
+  return rectIn(parentRectOf(*this));
+}
+
+Rect RectTransform::rectIn(const Rect& parent) const {
+  Anchored a = anchorSpan(*this, parent);
   Vec2 size = (a.maxPos - a.minPos) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -63,7 +70,11 @@ void RectTransform::applyLayout() const {
     return;
   }
   if (!parentRect()) return;
-  Anchored a = anchorSpan(*this);
+  applyLayoutIn(parentRectOf(*this));
+}
+
+void RectTransform::applyLayoutIn(const Rect& parent) const {
+  Anchored a = anchorSpan(*this, parent);
   Vec2 local = a.minPos + (a.maxPos - a.minPos) * pivot + anchoredPosition;
   Vec3 current = transform().localPosition();
   if (current.x != local.x || current.y != local.y) transform().setLocalPosition({local.x, local.y, current.z});

@@ -41,6 +41,8 @@ class RectTransform final : public Component {
 
   // This rectangle in its own local space, relative to the pivot.
   Rect rect() const;
+  // The same for a known parent rectangle (the layout pass walks down with it).
+  Rect rectIn(const Rect& parent) const;
   Vec2 size() const { return rect().size(); }
   // Corners in world space (screen pixels for overlay canvases): lower-left, upper-left,
   // upper-right, lower-right. The layout of this object and its ancestors is brought up to date.
@@ -53,6 +55,7 @@ class RectTransform final : public Component {
 
   // Writes the laid-out local position into the Transform (only when it changed).
   void applyLayout() const;
+  void applyLayoutIn(const Rect& parent) const;
   // Applies the layout from the root canvas down to this object.
   void syncPose() const;
 

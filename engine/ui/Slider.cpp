@@ -14,7 +14,9 @@ float Slider::normalizedValue() const {
   return clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::setNormalizedValue(float n, bool notify) { setValue(lerpUnclamped(minValue, maxValue, clamp01(n)), notify); }
+void Slider::setNormalizedValue(float n, bool notify) {
+  setValue(lerpUnclamped(minValue, maxValue, clamp01(n)), notify);
+}
 
 void Slider::setValue(float v, bool notify) {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

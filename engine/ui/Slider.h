@@ -11,7 +11,10 @@
 
 namespace engine {
 
-class Slider final : public Behaviour, public PointerDownHandler, public DragHandler, public InitializePotentialDragHandler {
+class Slider final : public Behaviour,
+                     public PointerDownHandler,
+                     public DragHandler,
+                     public InitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

@@ -11,10 +11,14 @@ namespace engine {
 const TextLayout& Text::layout() {
   RectTransform& rt = rectTransform();
   rt.syncPose();
+  return layoutIn(rt.rect());
+}
+
+const TextLayout& Text::layoutIn(const Rect& r) {
   float worldScale = std::abs(transform().lossyScale().y);
   int px = std::max(1, static_cast<int>(std::lround(fontSize * worldScale)));
   pixelsPerUnit_ = fontSize > 0 ? static_cast<float>(px) / fontSize : 1;
-  float wrapPx = wrap ? std::max(0.0f, rt.rect().width) * pixelsPerUnit_ : 0;
+  float wrapPx = wrap ? std::max(0.0f, r.width) * pixelsPerUnit_ : 0;
   if (!layout_ || px != shapedPx_ || wrapPx != shapedWrap_ || lineSpacing != shapedSpacing_ || text != shapedText_ ||
       font != shapedFont_) {
     TextStyle style{font, px, wrapPx, lineSpacing};
@@ -30,9 +34,9 @@ const TextLayout& Text::layout() {
 
 void Text::populate(DrawList& list) {
   if (text.empty() || fontSize <= 0) return;
-  const TextLayout& lay = layout();
+  const Rect r = drawRect;
+  const TextLayout& lay = layoutIn(r);
   GlyphAtlas& atlas = scene().system<UiSystem>().atlas();
-  Rect r = rectTransform().rect();
   const float k = 1.0f / pixelsPerUnit_;
   const int a = static_cast<int>(alignment);
   const int column = a % 3, row = a / 3;

@@ -10,7 +10,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Graphic {
  public:
@@ -35,6 +45,7 @@ class Text : public Graphic {
   static void describe(Describer<Text>& d);
 
  private:
+  const TextLayout& layoutIn(const Rect& r);
   std::shared_ptr<const TextLayout> layout_;
   std::string shapedText_, shapedFont_;
   int shapedPx_ = -1;

@@ -65,8 +65,8 @@ bool decodeUtf8(std::string_view s, std::u32string& out) {
 }
 
 std::shared_ptr<const TextLayout> TextShaper::layout(std::string_view utf8, const TextStyle& style) {
-  Key key = style.font + '\x1f' + std::to_string(style.pixelSize) + '\x1f' + std::to_string(style.wrapWidth) +
-            '\x1f' + std::to_string(style.lineSpacing) + '\x1f' + std::string(utf8);
+  Key key = style.font + '\x1f' + std::to_string(style.pixelSize) + '\x1f' + std::to_string(style.wrapWidth) + '\x1f' +
+            std::to_string(style.lineSpacing) + '\x1f' + std::string(utf8);
   if (auto it = cache_.find(key); it != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->second;
@@ -118,7 +118,8 @@ TextLayout TextShaper::shape(std::string_view utf8, const TextStyle& style) {
     out.lines[i].baseline = out.ascent + static_cast<float>(i) * out.lineHeight;
     out.width = std::max(out.width, out.lines[i].width);
   }
-  out.height = out.lines.empty() ? 0 : out.lineHeight * static_cast<float>(out.lines.size() - 1) + out.ascent - out.descent;
+  out.height =
+      out.lines.empty() ? 0 : out.lineHeight * static_cast<float>(out.lines.size() - 1) + out.ascent - out.descent;
   return out;
 }
 

@@ -16,10 +16,10 @@
 namespace engine {
 
 struct ShapedGlyph {
-  int font = -1;           // index in the font library
-  uint32_t glyph = 0;      // glyph id in that font (0: missing everywhere, drawn as a box)
-  uint32_t cluster = 0;    // index of the first code point of the glyph's cluster in its paragraph
-  float x = 0, y = 0;      // pen position in pixels: x from the line's visual left, y up from the baseline
+  int font = -1;         // index in the font library
+  uint32_t glyph = 0;    // glyph id in that font (0: missing everywhere, drawn as a box)
+  uint32_t cluster = 0;  // index of the first code point of the glyph's cluster in its paragraph
+  float x = 0, y = 0;    // pen position in pixels: x from the line's visual left, y up from the baseline
   float advance = 0;
   bool missing = false;
 };
@@ -40,9 +40,9 @@ struct TextLayout {
 };
 
 struct TextStyle {
-  std::string font;      // preferred font family or path; empty for the default chains
+  std::string font;  // preferred font family or path; empty for the default chains
   int pixelSize = 16;
-  float wrapWidth = 0;   // pixels; 0 or less keeps each paragraph on one line
+  float wrapWidth = 0;  // pixels; 0 or less keeps each paragraph on one line
   float lineSpacing = 1;
 };
 

@@ -12,7 +12,6 @@
 
 namespace engine {
 
-
 class Toggle final : public Behaviour, public PointerClickHandler {
  public:
   bool interactable = true;

@@ -1,12 +1,11 @@
 #include <epoxy/gl.h>
 // epoxy first: it must come before any other GL header.
-#include "engine/ui/UiGl.h"
-
 #include <SDL.h>
 
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/UiGl.h"
 
 namespace engine {
 
@@ -54,14 +53,22 @@ GLuint compile(GLenum type, const std::string& src) {
 
 GLenum stencilFunc(int comp) {
   switch (static_cast<StencilComp>(comp)) {
-    case StencilComp::Never: return GL_NEVER;
-    case StencilComp::Less: return GL_LESS;
-    case StencilComp::Equal: return GL_EQUAL;
-    case StencilComp::LessEqual: return GL_LEQUAL;
-    case StencilComp::Greater: return GL_GREATER;
-    case StencilComp::NotEqual: return GL_NOTEQUAL;
-    case StencilComp::GreaterEqual: return GL_GEQUAL;
-    case StencilComp::Always: return GL_ALWAYS;
+    case StencilComp::Never:
+      return GL_NEVER;
+    case StencilComp::Less:
+      return GL_LESS;
+    case StencilComp::Equal:
+      return GL_EQUAL;
+    case StencilComp::LessEqual:
+      return GL_LEQUAL;
+    case StencilComp::Greater:
+      return GL_GREATER;
+    case StencilComp::NotEqual:
+      return GL_NOTEQUAL;
+    case StencilComp::GreaterEqual:
+      return GL_GEQUAL;
+    case StencilComp::Always:
+      return GL_ALWAYS;
   }
   return GL_ALWAYS;
 }
@@ -74,7 +81,8 @@ void uiGlDeleteTexture(unsigned name) {
 }
 
 UiGlRenderer::UiGlRenderer() {
-  const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+  const std::string header =
+      epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
   GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexBody);
   GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
   program_ = glCreateProgram();
@@ -101,7 +109,8 @@ UiGlRenderer::UiGlRenderer() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
@@ -139,8 +148,19 @@ void UiGlRenderer::bindTexture(const UiTexture* tex) {
     fresh = true;
   }
   glBindTexture(GL_TEXTURE_2D, t->glName);
-  if (fresh || t->uploadedRevision != t->revision()) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t->uploadedRevision == t->revision()) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  auto [first, end] = t->takeDirtyRows();
+  if (!fresh && first < end) {
+    // Only the changed rows go up (new glyphs fill a shelf at a time).
+    const bool alpha = t->format() == UiTexture::Format::Alpha8;
+    const size_t rowBytes = static_cast<size_t>(t->width()) * (alpha ? 1 : 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t->width(), end - first, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    t->pixels().data() + static_cast<size_t>(first) * rowBytes);
+    t->uploadedRevision = t->revision();
+    return;
+  }
+  {
     if (t->format() == UiTexture::Format::Alpha8) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels().data());
       // Sampled as white with the coverage in alpha, so one shader draws glyphs and images.
@@ -150,7 +170,8 @@ void UiGlRenderer::bindTexture(const UiTexture* tex) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   t->pixels().data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -170,7 +191,21 @@ void UiGlRenderer::draw(const DrawList& list, Vec2 screen) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  // The UI goes over the finished image in the window, whatever target the 3D pass left bound.
+  GLint previousFbo = 0, previousViewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFbo);
+  glGetIntegerv(GL_VIEWPORT, previousViewport);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  int drawW = static_cast<int>(screen.x), drawH = static_cast<int>(screen.y);
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+  glViewport(0, 0, drawW, drawH);
+  if (list.usesStencil() && !stencilChecked_) {
+    stencilChecked_ = true;
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &bits);
+    if (bits == 0) Log::warning("The window has no stencil buffer: UI masks cannot clip (ask for 8 stencil bits)");
+  }
   if (list.usesStencil()) {
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -197,7 +232,7 @@ void UiGlRenderer::draw(const DrawList& list, Vec2 screen) {
       glStencilFunc(stencilFunc(b.material.stencilComp), b.material.stencilRef, 0xFF);
       GLenum op = b.stencilWrite == StencilWrite::Increment   ? GL_INCR
                   : b.stencilWrite == StencilWrite::Decrement ? GL_DECR
-                                                               : GL_KEEP;
+                                                              : GL_KEEP;
       glStencilOp(GL_KEEP, GL_KEEP, op);
     }
     GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
@@ -210,6 +245,8 @@ void UiGlRenderer::draw(const DrawList& list, Vec2 screen) {
   glBindVertexArray(0);
   glUseProgram(0);
 
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+  glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
   auto restore = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
   restore(GL_DEPTH_TEST, depth);
   restore(GL_CULL_FACE, cull);

@@ -26,6 +26,7 @@ class UiGlRenderer {
   void bindTexture(const UiTexture* texture);
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
   int screenLoc_ = -1, texLoc_ = -1;
+  bool stencilChecked_ = false;
 };
 
 }  // namespace engine

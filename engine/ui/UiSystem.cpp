@@ -1,6 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-
 #include <algorithm>
 
 #include "engine/ui/Canvas.h"
@@ -22,7 +21,9 @@ UiSystem::~UiSystem() {
 void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
-void UiSystem::removeCanvas(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiSystem::removeCanvas(Canvas& c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
@@ -47,11 +48,23 @@ std::vector<Canvas*> UiSystem::sortedRoots() const {
   return roots;
 }
 
-void UiSystem::visit(Transform& t, int depth, std::vector<const Graphic*>& masks, std::vector<Item>* items,
-                     DrawList* list) {
+void UiSystem::visit(Transform& t, const Rect* parentRect, int depth, std::vector<const Graphic*>& masks,
+                     std::vector<Item>* items, DrawList* list) {
   SceneObject& o = t.object();
   if (!o.activeInHierarchy()) return;
-  if (RectTransform* r = o.getComponent<RectTransform>()) r->applyLayout();
+  // Rectangles are laid out top-down, each from its parent's, in one pass; the root canvas
+  // takes the screen.
+  Rect rect;
+  RectTransform* r = o.getComponent<RectTransform>();
+  if (r) {
+    if (!parentRect) {
+      if (Canvas* c = o.getComponent<Canvas>(); c && c->isRoot()) c->fitScreen();
+      rect = r->rectIn({});
+    } else {
+      r->applyLayoutIn(*parentRect);
+      rect = r->rectIn(*parentRect);
+    }
+  }
   Mask* mask = o.getComponent<Mask>();
   Graphic* maskGraphic = nullptr;
   if (mask && mask->enabled()) {
@@ -61,6 +74,7 @@ void UiSystem::visit(Transform& t, int depth, std::vector<const Graphic*>& masks
   for (Graphic* g : o.getComponents<Graphic>()) {
     if (!g->isActiveAndEnabled()) continue;
     g->maskDepth = depth;
+    g->drawRect = rect;
     if (items) items->push_back({g, masks});
     if (!list) continue;
     if (g == maskGraphic) {
@@ -75,7 +89,7 @@ void UiSystem::visit(Transform& t, int depth, std::vector<const Graphic*>& masks
   if (maskGraphic) masks.push_back(maskGraphic);
   // Children may be reordered by handlers; walk a copy.
   std::vector<Transform*> children = t.children();
-  for (Transform* c : children) visit(*c, inner, masks, items, list);
+  for (Transform* c : children) visit(*c, r ? &rect : nullptr, inner, masks, items, list);
   if (maskGraphic) {
     masks.pop_back();
     if (list) {
@@ -90,17 +104,27 @@ void UiSystem::visit(Transform& t, int depth, std::vector<const Graphic*>& masks
   }
 }
 
+void UiSystem::visitRoot(Canvas& c, std::vector<const Graphic*>& masks, std::vector<Item>* items, DrawList* list) {
+  visit(c.transform(), nullptr, 0, masks, items, list);
+}
+
 std::vector<UiSystem::Item> UiSystem::items() {
   std::vector<Item> out;
   std::vector<const Graphic*> masks;
-  for (Canvas* c : sortedRoots()) visit(c->transform(), 0, masks, &out, nullptr);
+  for (Canvas* c : sortedRoots()) visitRoot(*c, masks, &out, nullptr);
   return out;
 }
 
 void UiSystem::buildDrawList(DrawList& list) {
-  list.clear();
-  std::vector<const Graphic*> masks;
-  for (Canvas* c : sortedRoots()) visit(c->transform(), 0, masks, nullptr, &list);
+  // A full atlas starts over mid-walk, which strands the glyphs placed before: walk once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    uint64_t generation = atlas().generation();
+    list.clear();
+    list.setWhite(&atlas().texture(), atlas().whiteUv());
+    std::vector<const Graphic*> masks;
+    for (Canvas* c : sortedRoots()) visitRoot(*c, masks, nullptr, &list);
+    if (atlas().generation() == generation) return;
+  }
 }
 
 void UiSystem::deliverPointerEvents() {

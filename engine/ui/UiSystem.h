@@ -45,7 +45,9 @@ class UiSystem final : public FrameSystem {
 
  private:
   std::vector<Canvas*> sortedRoots() const;
-  void visit(Transform& t, int depth, std::vector<const Graphic*>& masks, std::vector<Item>* items, DrawList* list);
+  void visitRoot(Canvas& c, std::vector<const Graphic*>& masks, std::vector<Item>* items, DrawList* list);
+  void visit(Transform& t, const Rect* parentRect, int depth, std::vector<const Graphic*>& masks,
+             std::vector<Item>* items, DrawList* list);
 
   Scene& scene_;
   std::vector<Canvas*> canvases_;

@@ -70,7 +70,8 @@ size_t warnings(Runtime& rt) {
 
 TEST(HumanoidRig, HasEveryBoneWithHumanProportionsAndShapes) {
   Figure f(content::characterController());
-  for (int b = 0; b < kHumanBoneCount; ++b) EXPECT_NE(f.animator->getBoneTransform(static_cast<HumanBone>(b)), nullptr) << b;
+  for (int b = 0; b < kHumanBoneCount; ++b)
+    EXPECT_NE(f.animator->getBoneTransform(static_cast<HumanBone>(b)), nullptr) << b;
   EXPECT_NEAR(f.bone(HumanBone::Hips).position().y, 1.0f, 0.02f);
   float headTop = f.bone(HumanBone::Head).position().y + 0.21f;  // the head sphere's top
   EXPECT_NEAR(headTop, 1.8f, 0.05f);
@@ -185,8 +186,10 @@ TEST(HumanoidControllers, ActionsPlayTheirClipsAndCallTheGamesEvents) {
     auto& sink = f.root->addComponent<EventSink>();
     f.animator->setLayerWeight(1, 1);
     f.frames(5);
-    if (c.trigger[0] == '>') f.animator->play(c.trigger + 1);
-    else f.animator->setTrigger(c.trigger);
+    if (c.trigger[0] == '>')
+      f.animator->play(c.trigger + 1);
+    else
+      f.animator->setTrigger(c.trigger);
     f.frames(10);
     EXPECT_TRUE(f.animator->isInState(c.state, c.layer)) << c.state;
     f.frames(240);
@@ -215,9 +218,9 @@ TEST(HumanoidControllers, CharacterStatesFollowTheirParameters) {
     const char* state;
   };
   const Step steps[] = {
-      {"crouched", true, "Crouch"},     {"crouched", false, "Locomotion"}, {"armed", true, "Strafe"},
-      {"armed", false, "Locomotion"},   {"isgrounded", false, "Fall"},     {"isgrounded", true, "Locomotion"},
-      {"driving", true, "Driving"},     {"driving", false, "Locomotion"},
+      {"crouched", true, "Crouch"},   {"crouched", false, "Locomotion"}, {"armed", true, "Strafe"},
+      {"armed", false, "Locomotion"}, {"isgrounded", false, "Fall"},     {"isgrounded", true, "Locomotion"},
+      {"driving", true, "Driving"},   {"driving", false, "Locomotion"},
   };
   for (const Step& s : steps) {
     f.animator->setBool(s.parameter, s.value);
@@ -244,4 +247,70 @@ TEST(HumanoidControllers, RiderLeansIntoTheTurnAndStandsWhenAirborne) {
   f.animator->setBool("grounded", true);
   f.frames(30);
   EXPECT_TRUE(f.animator->isInState("Riding"));
+}
+
+TEST(HumanoidRig, ACopiedFigureAnimatesItsOwnBones) {
+  Figure f(content::characterController());
+  SceneObject& copy = f.rt.scene().instantiate(*f.root, Vec3(5, 0, 0), identityQuat());
+  auto* a = copy.getComponent<Animator>();
+  ASSERT_NE(a, nullptr);
+  Transform* hips = a->getBoneTransform(HumanBone::Hips);
+  ASSERT_NE(hips, nullptr);
+  EXPECT_TRUE(hips->isChildOf(copy.transform()));
+  a->setFloat("velocity", 1);
+  f.frames(30);
+  EXPECT_TRUE(f.animator->getFloat("velocity") == 0);  // the original keeps its own parameters
+  EXPECT_NEAR(hips->position().x, 5, 0.2f);
+  EXPECT_GT(angle(f.bone(HumanBone::LeftUpperLeg).localRotation(),
+                  a->getBoneTransform(HumanBone::LeftUpperLeg)->localRotation()),
+            1.0f);
+}
+
+TEST(HumanoidRig, BonesCanBeLookedUpWhileTheSceneIsStillBeingBuilt) {
+  Runtime rt;
+  Transform* hand = nullptr;
+  rt.loadSceneNow("t", [&](Scene& s) {
+    SceneObject& root = s.createObject("Figure");
+    Animator* a = content::buildHumanoid(root).animator;
+    hand = a->getBoneTransform(HumanBone::RightHand);  // builders attach weapons and bodies here
+  });
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->object().name(), "RightHand");
+  EXPECT_EQ(warnings(rt), 0u);
+}
+
+namespace {
+// Holds hands on grips and feet on pegs, as the rider's IK pass does.
+struct Grips : Behaviour {
+  std::array<Vec3, kIKGoalCount> goals{};
+  void OnAnimatorIK(int) override {
+    auto* a = getComponent<Animator>();
+    for (int g = 0; g < kIKGoalCount; ++g) {
+      auto goal = static_cast<AvatarIKGoal>(g);
+      a->setIKPositionWeight(goal, 1);
+      a->setIKRotationWeight(goal, 1);
+      a->setIKPosition(goal, goals[static_cast<size_t>(g)]);
+      a->setIKRotation(goal, transform().rotation());
+    }
+  }
+};
+}  // namespace
+
+TEST(HumanoidControllers, SeatedRiderReachesGripsAndPegsWithNaturalBends) {
+  Figure f(content::riderController(), HumanoidLook::rider());
+  auto& grips = f.root->addComponent<Grips>();
+  // Left foot, right foot, left hand, right hand: pegs below the seat, grips ahead of the chest.
+  grips.goals = {Vec3(-0.2f, 0.25f, 0.1f), Vec3(0.2f, 0.25f, 0.1f), Vec3(-0.32f, 0.95f, 0.55f),
+                 Vec3(0.32f, 0.95f, 0.55f)};
+  for (float speed : {0.0f, 40.0f, 150.0f}) {
+    f.animator->setFloat("speed", speed);
+    f.frames(20);
+    const HumanBone ends[] = {HumanBone::LeftFoot, HumanBone::RightFoot, HumanBone::LeftHand, HumanBone::RightHand};
+    for (int g = 0; g < kIKGoalCount; ++g)
+      EXPECT_LT(distance(f.bone(ends[g]).position(), grips.goals[static_cast<size_t>(g)]), 0.01f)
+          << g << " at " << speed;
+    // Knees point forward, elbows stay behind the hands.
+    EXPECT_GT(f.bone(HumanBone::LeftLowerLeg).position().z, 0.15f);
+    EXPECT_LT(f.bone(HumanBone::RightLowerArm).position().z, grips.goals[3].z - 0.1f);
+  }
 }

@@ -57,6 +57,12 @@ TEST(App, ScreenshotAfterFramesOffScreen) {
   EXPECT_NE(top[2], bottom[2]);
 }
 
+TEST(App, TooOldGlIsAClearError) {
+  Result r = run("SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.0", "--scene RenderDemo --frames 1");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("needs OpenGL 3.3"), std::string::npos) << r.output;
+}
+
 TEST(App, HeadlessRefusesScreenshots) {
   Result r = run("", "--headless --frames 1 --screenshot x.png");
   EXPECT_EQ(r.code, 2);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -18,6 +19,13 @@
 using namespace engine;
 
 namespace {
+
+// Lets a test run the window's start-of-frame pass (display changes) without presenting.
+struct ForwardPoll : FrameSystem {
+  explicit ForwardPoll(Window& w) : window(w) {}
+  void pollDevices() override { window.pollDevices(); }
+  Window& window;
+};
 
 struct Rgb {
   int r, g, b;
@@ -188,6 +196,46 @@ TEST_P(Renderer, ManyObjectsTakeFewDrawCalls) {
   EXPECT_EQ(st.instances, 50 + 50);  // the balls in the main and the shadow pass
   EXPECT_LE(st.drawCalls, 8);
   EXPECT_GT(st.shadowDrawCalls, 0);
+}
+
+TEST_P(Renderer, AntiAliasingAndResolutionApplyToTheWindow) {
+  build();
+  DisplayState::of(rt).antiAliasing = 4;
+  rt.addSystem(std::make_unique<ForwardPoll>(*window));
+  Screen::setResolution(400, 300, false);
+  EXPECT_EQ(Screen::width(), 320);  // applied when the next frame starts
+  Image img = draw();
+  EXPECT_EQ(Screen::width(), 400);
+  EXPECT_EQ(Screen::height(), 300);
+  ASSERT_EQ(img.width, 400);
+  Rgb top = at(img, {0, 2, 0});
+  EXPECT_GT(top.r, 2 * top.g);
+  // Multisampled edges blend the box into the ground: some pixel across the box's top edge lies
+  // between the two colours.
+  Vec3 edge = camera->worldToScreenPoint({0, 2, 1});
+  int x = static_cast<int>(edge.x), mixed = 0;
+  for (int y = static_cast<int>(edge.y) - 3; y <= static_cast<int>(edge.y) + 3; ++y) {
+    const uint8_t* p = img.at(x, y);
+    if (p[0] > 60 && p[0] < 200 && p[1] > 20) ++mixed;
+  }
+  EXPECT_GT(mixed, 0);
+}
+
+TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
+  std::shared_ptr<Mesh> quad;
+  build([&](Scene& s) {
+    quad = Mesh::plane({2, 2});
+    auto& o = s.createObject("Skid");
+    o.transform().setPosition({3, 0.05f, -3});
+    o.addComponent<MeshRenderer>(quad, Material::make({0.05f, 0.05f, 0.05f, 1}));
+  });
+  Rgb before = at(draw(), {3, 0, -3});
+  // Move the mesh's vertices away in place: the renderer uploads the new version.
+  for (Vec3& p : quad->positions) p.x -= 20;
+  quad->changed();
+  Rgb after = at(draw(), {3, 0, -3});
+  EXPECT_LT(before.sum(), 100);
+  EXPECT_GT(after.sum(), before.sum() + 200);
 }
 
 TEST_P(Renderer, NoCameraDrawsBlack) {

@@ -132,9 +132,9 @@ TEST_F(EventTest, TwoFingersOnOneControl) {
   frame([](InputState& in) { in.touch(1, TouchPhase::Ended, {1000, 640}); });
   std::vector<std::string> seen;
   for (auto& e : journal) seen.push_back(e.what + std::to_string(e.e.pointerId));
-  EXPECT_EQ(seen, (std::vector<std::string>{"Stick:down0", "Stick:down1", "Stick:begin0", "Stick:drag0",
-                                            "Stick:begin1", "Stick:drag1", "Stick:up0", "Stick:click0",
-                                            "Stick:end0", "Stick:up1", "Stick:click1", "Stick:end1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Stick:down0", "Stick:down1", "Stick:begin0", "Stick:drag0", "Stick:begin1",
+                                            "Stick:drag1", "Stick:up0", "Stick:click0", "Stick:end0", "Stick:up1",
+                                            "Stick:click1", "Stick:end1"}));
   EXPECT_EQ(journal[3].e.delta, Vec2(20, 0));
   EXPECT_EQ(journal[5].e.delta, Vec2(0, 40));
 }

@@ -60,12 +60,13 @@ struct ScaleCase {
 
 TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
   const ScaleCase cases[] = {
-      {{1920, 1080}, 0.5f, 1}, {{1280, 720}, 0.5f, 2.0f / 3}, {{3840, 1080}, 0, 2},
+      {{1920, 1080}, 0.5f, 1}, {{1280, 720}, 0.5f, 2.0f / 3},         {{3840, 1080}, 0, 2},
       {{3840, 1080}, 1, 1},    {{3840, 1080}, 0.5f, std::sqrt(2.0f)}, {{0, 0}, 0.5f, 1},
   };
   for (const ScaleCase& c : cases) {
     canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->scaleFactor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas->scaleFactor(c.screen), c.scale, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
   // An element in the upper-right corner of the reference layout stays there on a smaller screen.
   rt.input().setScreenSize({1280, 720});

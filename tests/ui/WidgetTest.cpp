@@ -87,7 +87,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
   std::vector<Toggle*> t;
   std::vector<std::string> heard;
   for (int i = 1; i <= 3; ++i) {
-    Toggle& tog = addToggle(root(), "Tak" + std::to_string(i), {{0.5f, 0.5f}, {0, 150.0f * i}, {300, 60}}, "style", &group);
+    Toggle& tog =
+        addToggle(root(), "Tak" + std::to_string(i), {{0.5f, 0.5f}, {0, 150.0f * i}, {300, 60}}, "style", &group);
     tog.onValueChanged.push_back(bindOp(*target, "ToggleTakcharkh", i));
     tog.listeners.push_back([&heard, i](bool on) { heard.push_back(std::to_string(i) + (on ? " on" : " off")); });
     t.push_back(&tog);
@@ -127,7 +128,8 @@ TEST_F(WidgetTest, SliderSetsValuesFromThePointerAndNotifiesChanges) {
   EXPECT_FLOAT_EQ(s.value(), 100);
   events().pointerUp(0, {2000, 120});
   EXPECT_EQ(heard, (std::vector<float>{63.5f, 63.7f, 100}));
-  EXPECT_EQ(target->calls, (std::vector<std::string>{"slid", "height 63.5", "slid", "height 63.7", "slid", "height 100."}));
+  EXPECT_EQ(target->calls,
+            (std::vector<std::string>{"slid", "height 63.5", "slid", "height 63.7", "slid", "height 100."}));
   EXPECT_FLOAT_EQ(s.fillRect->anchorMax.x, 1);
 
   // Whole numbers round; an unchanged value sends nothing.
@@ -205,4 +207,31 @@ TEST_F(WidgetTest, ACopiedPanelHasItsOwnGroupAndBindings) {
   EXPECT_FALSE(ca->isOn());
   EXPECT_TRUE(a.isOn());  // the original group is untouched
   EXPECT_FALSE(b.isOn());
+}
+
+TEST_F(WidgetTest, SlicedImagesKeepTheirCornersAndFilledOnesCrop) {
+  auto tex = std::make_shared<UiTexture>(32, 32);
+  Image& img =
+      addImage(root(), "Frame", {{0, 0}, {0, 0}, {200, 100}, {0, 0}}, Color::white(), Sprite{tex, {}, {8, 8, 8, 8}});
+  img.type = Image::Type::Sliced;
+  DrawList list;
+  scene->system<UiSystem>().buildDrawList(list);
+  ASSERT_EQ(list.vertices.size(), 9u * 4);
+  // The lower-left patch is 8x8 units with the texture's 8x8 corner.
+  EXPECT_EQ(list.vertices[2].position, Vec2(8, 8));
+  EXPECT_FLOAT_EQ(list.vertices[2].uv.x, 0.25f);
+  // Borders wider than the rectangle shrink together instead of overlapping.
+  img.rectTransform().sizeDelta = {8, 8};
+  scene->system<UiSystem>().buildDrawList(list);
+  for (const UiVertex& v : list.vertices) EXPECT_LE(v.position.x, 8);
+
+  img.type = Image::Type::Filled;
+  img.rectTransform().sizeDelta = {200, 100};
+  img.fillMethod = Image::FillMethod::Radial360;
+  img.fillAmount = 0.25f;  // a quarter from the top, clockwise: the upper-right quarter
+  scene->system<UiSystem>().buildDrawList(list);
+  for (const UiVertex& v : list.vertices) {
+    EXPECT_GE(v.position.x, 100 - 1e-3f);
+    EXPECT_GE(v.position.y, 50 - 1e-3f);
+  }
 }

@@ -59,7 +59,7 @@ struct HubLayout {
   std::vector<ReservedAreaSettings> reservedAreas;
   PortalFrameSettings portalFrame;
   std::vector<SignpostSettings> signs;  // free-standing signs: the welcome board, the attractions
-  std::vector<ZoneVolume> zones;  // hazards by tag
+  std::vector<ZoneVolume> zones;        // hazards by tag
   std::vector<LampRow> lamps;
   std::vector<Viewpoint> viewpoints;  // debug camera jump points, in key order
   TreeScatter trees;

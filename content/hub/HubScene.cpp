@@ -20,10 +20,9 @@ namespace content {
 
 using namespace engine;
 
-namespace {
+namespace {}  // namespace
 
-// Sky, fog and the sun of a clear late morning.
-void buildEnvironment(Scene& s) {
+void addDaylight(Scene& s) {
   RenderSettings& env = RenderWorld::of(s).settings;
   env.skyTop = {0.26f, 0.47f, 0.82f, 1};
   env.skyHorizon = {0.74f, 0.83f, 0.93f, 1};
@@ -40,6 +39,8 @@ void buildEnvironment(Scene& s) {
   light.intensity = 1.15f;
   light.shadows = true;
 }
+
+namespace {
 
 // Where along `samples` a point lies (metres from the start), and on which side.
 std::pair<float, int> locate(const std::vector<PathSample>& samples, Vec2 p) {
@@ -111,7 +112,7 @@ SceneObject& marker(Scene& s, const std::string& name, Vec3 position, float yaw,
 void buildHub(Scene& s) {
   const HubLayout& L = hubLayout();
   WorldMaterials m = WorldMaterials::make();
-  buildEnvironment(s);
+  addDaylight(s);
 
   TerrainShape terrain = hubTerrain(L);
   buildTerrain(s, terrain, surface::kGrass, m);

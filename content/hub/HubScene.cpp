@@ -186,7 +186,8 @@ void buildHub(Scene& s) {
   // The debug camera shows the world from the spawn until a game camera exists.
   SceneObject& cam = s.createObject("DebugCamera");
   Camera& camera = cam.addComponent<Camera>();
-  camera.farClipPlane = 1200;
+  // Past this the haze hides everything anyway; culling it saves the fill.
+  camera.farClipPlane = 750;
   auto& fly = cam.addComponent<FreeFlyCamera>();
   for (auto& v : L.viewpoints) fly.viewpoints.push_back({v.name, v.position, v.yawDegrees, v.pitchDegrees});
   const Viewpoint& first = L.viewpoints.front();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Desktop.h"
 
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::AppHooks hooks;
-  hooks.setup = [](engine::Runtime& rt, const engine::AppOptions&) { content::registerScenes(rt.scenes()); };
+  hooks.setup = [](engine::Runtime& rt, const engine::AppOptions& o) {
+    content::registerScenes(rt.scenes());
+    if (!o.ride.empty()) content::addRideOption(rt, o.ride);
+  };
   hooks.startPlatform = engine::startDesktop;
   return engine::runApp(parsed.options, hooks);
 }

@@ -5,6 +5,7 @@
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
+#include "content/motorbike/MotoTrack.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("UiDemo", buildUiDemo);
   registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("PhysicsDemo", buildPhysicsDemo);
+  registry.add("MotoTrack", buildMotoTrack);
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <link.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kGlMajor = 3, kGlMinor = 3;      // desktop target
 constexpr int kGlesMajor = 3, kGlesMinor = 0;  // mobile target
-constexpr int kDefaultRefresh = 60;            // Hz, when the display does not say
 
 double nowSeconds() {
   using namespace std::chrono;
@@ -156,6 +156,13 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
 }
 
 Window::~Window() {
+  if (presented_ > 1) {
+    double seconds = nowSeconds() - firstPresentAt_;
+    char line[128];
+    std::snprintf(line, sizeof line, "Presented %lld frames in %.1f s (%.1f per second)", static_cast<long long>(presented_),
+                  seconds, seconds > 0 ? static_cast<double>(presented_ - 1) / seconds : 0.0);
+    Log::info(line);
+  }
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -179,9 +186,8 @@ void Window::applyDisplay() {
     d.fullScreen = d.requestedFullScreen;
   }
   if (d.vSyncCount != appliedVSync_) {
-    // Late swap tearing (-1) where offered, else plain vertical sync.
-    if (d.vSyncCount > 0 && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (d.vSyncCount == 0) SDL_GL_SetSwapInterval(0);
+    // Every n-th refresh where the driver offers it, else every refresh.
+    if (SDL_GL_SetSwapInterval(d.vSyncCount) != 0 && d.vSyncCount > 0) SDL_GL_SetSwapInterval(1);
     appliedVSync_ = d.vSyncCount;
   }
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -221,33 +227,17 @@ void Window::present() {
     else Log::error("Screenshot failed: " + error);
   }
   SDL_GL_SwapWindow(window_);
-  ++presented_;
+  if (presented_++ == 0) firstPresentAt_ = nowSeconds();
   limitFrameRate();
 }
 
 void Window::limitFrameRate() {
   DisplayState& d = DisplayState::of(rt_);
-  double period = 0;
-  if (d.vSyncCount > 0) {
-    // The swap waits for the display where vertical sync works; this keeps the pace where it does not.
-    SDL_DisplayMode mode;
-    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh;
-    period = d.vSyncCount / static_cast<double>(hz);
-  } else if (d.targetFrameRate > 0) {
-    period = 1.0 / d.targetFrameRate;
-  }
-  double now = nowSeconds();
-  if (period <= 0) {
-    nextFrameAt_ = now;
-    return;
-  }
-  if (nextFrameAt_ > now) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
-    now = nowSeconds();
-  }
-  // A late frame starts the pace afresh rather than rushing to catch up.
-  nextFrameAt_ = std::max(nextFrameAt_ + period, now);
-  if (nextFrameAt_ - now > period) nextFrameAt_ = now + period;
+  SDL_DisplayMode mode;
+  int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  // With vertical sync the swap waits where it works; the pacer keeps the pace where it does not.
+  double w = pacer_.wait(nowSeconds(), FramePacer::period(d.targetFrameRate, d.vSyncCount, hz));
+  if (w > 0) std::this_thread::sleep_for(std::chrono::duration<double>(w));
 }
 
 }  // namespace engine

@@ -43,10 +43,16 @@ TEST_F(Bodies, GravityFlagKinematicAndDrag) {
   EXPECT_NEAR(kinematic.transform().position().y, 5, 1e-4f);
   // (1 - 2 * 0.02)^50 of the speed is left.
   EXPECT_NEAR(drb.velocity().x, 10 * std::pow(0.96f, 50), 0.05f);
-  // Turning gravity back on at run time lets it fall.
+  // Turning gravity back on, or kinematic off, at run time lets them fall.
   floating.getComponent<RigidBody>()->useGravity = true;
+  kinematic.getComponent<RigidBody>()->isKinematic = false;
   seconds(0.5f);
   EXPECT_LT(floating.transform().position().y, 4.0f);
+  EXPECT_LT(kinematic.transform().position().y, 4.0f);
+  // And a heavier body keeps the same fall (mass changes are picked up too).
+  floating.getComponent<RigidBody>()->mass = 50;
+  seconds(0.1f);
+  EXPECT_LT(floating.getComponent<RigidBody>()->velocity().y, -4.0f);
 }
 
 TEST_F(Bodies, ForceModes) {

@@ -26,6 +26,13 @@ inline bool finite(float f) { return std::isfinite(f); }
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// Child poses closer than this (m, or quaternion component) count as unchanged.
+inline constexpr float kPoseEpsilon = 1e-5f;
+
+inline int groupOf(int layer) { return static_cast<int>(1u << layer); }
+int maskOf(int layer);
+inline btTransform makeTransform(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+
 // What a Bullet collision object stands for (its user index).
 enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
 
@@ -65,6 +72,11 @@ struct ColliderRec {
   std::vector<Handle<Behaviour>> listeners;
   size_t listenerStamp = ~size_t(0);
 };
+
+// The collider's settings as the world last built them, compared each step.
+void captureSettings(ColliderRec& r);
+bool settingsChanged(const ColliderRec& r);
+btTransform colliderPose(const ColliderRec& r);
 
 struct BodyRec {
   RigidBody* body = nullptr;
@@ -200,6 +212,8 @@ struct WorldImpl {
   int layerOf(const btCollisionObject* o, int childIndex) const;
 
   btTransform bodyPoseFor(const BodyRec& b) const;  // Bullet pose from the object's transform
+  // Bullet's ray test, with boxes hit exactly (and faster) by a slab test.
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   std::unique_ptr<btCollisionShape> makeShape(ColliderRec& r, bool dynamic);
 };
 

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -142,6 +143,21 @@ TEST_F(HubScene, ParkingSpotsStandApartOnFlatGroundFacingTheirBays) {
     EXPECT_NEAR(fwd.y, 0, 1e-5f);
     for (auto& q : spots) EXPECT_GE(distance(p, q), 3.0f) << i;
     spots.push_back(p);
+  }
+}
+
+TEST_F(HubScene, MotorbikesParkedInTheBaysSettleUprightWhereTheyStand) {
+  placeMotorbikes(*scene);
+  for (int i = 0; i < 240; ++i) rt.frame(1.0 / 60);
+  for (int i = 1; i <= 5; ++i) {
+    SceneObject* bike = scene->find("Moto" + std::to_string(i));
+    SceneObject* spot = scene->find("ParkingSpot" + std::to_string(i));
+    ASSERT_NE(bike, nullptr) << i;
+    Vec3 b = bike->transform().position(), p = spot->transform().position();
+    EXPECT_LT(length(Vec2(b.x - p.x, b.z - p.z)), 0.3f) << i;
+    EXPECT_GT(dot(bike->transform().up(), Vec3(0, 1, 0)), 0.99f) << i;
+    EXPECT_GT(dot(bike->transform().forward(), spot->transform().forward()), 0.99f) << i;
+    EXPECT_LT(length(bike->getComponent<RigidBody>()->velocity()), 0.05f) << i;
   }
 }
 

@@ -98,6 +98,12 @@ ReservedAreaSettings area(std::string name, std::string english, std::string far
   return a;
 }
 
+// The map, x east and z north, in metres (walls at +-338):
+//   south edge     the ring road's 600 m straight at z -280
+//   west           dirt arena and track (x -283..-167), ramp park (-90, -205), stunt pad with the loop (-70, -55)
+//   centre-south   parking lot, garage and the five bays (-28, -150), spawn beside them, town square (-30, -100)
+//   centre-east    Main Street (x 0) and Market Street (z -120) with the town block along it
+//   north strip    car park, water pit, trampolines, portal (z 220..276); shooting range east (240, 110)
 HubLayout author() {
   HubLayout L;
   L.terrain.halfSize = 410;

@@ -151,6 +151,9 @@ HubLayout author() {
   L.dirtTrack.strip.color = palette::kDirtTrack;
   L.dirtTrack.surfaceTag = surface::kDirt;
   L.dirtTrack.sampleSpacing = 2;
+  L.dirtTrackBales.name = "DirtTrackBales";
+  L.dirtTrackBales.offset = kDirtWidth * 0.5f + 2.5f;
+  L.dirtTrackBales.spacing = 3;
   L.dirtArena = pad("DirtArena", {-225, -95}, {116, 216}, surface::kDirt, kDirtArenaTop);
 
   // Paved ground: the lot in front of the garage, the ramp park and the stunt pad.
@@ -268,7 +271,7 @@ HubLayout author() {
   // Debug camera jump points, keys 1 to 9.
   L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
                   {"LongStraight", {-292, 3, -284}, kEast, 3},
-                  {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
+                  {"DirtTrack", {-262, 5.5f, -205}, 28, 9},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},

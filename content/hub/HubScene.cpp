@@ -143,6 +143,7 @@ void buildHub(Scene& s) {
   // The dirt track on its dusty ground.
   buildPad(s, L.dirtArena, m);
   buildRoadPiece(s, L.dirtTrack, m);
+  buildBales(s, L.dirtTrack, L.dirtTrackBales, m);
 
   // Paved ground and stunt pieces.
   for (auto& p : L.pads) buildPad(s, p, m);

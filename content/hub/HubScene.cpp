@@ -20,8 +20,6 @@ namespace content {
 
 using namespace engine;
 
-namespace {}  // namespace
-
 void addDaylight(Scene& s) {
   RenderSettings& env = RenderWorld::of(s).settings;
   env.skyTop = {0.26f, 0.47f, 0.82f, 1};

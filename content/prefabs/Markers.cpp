@@ -28,7 +28,7 @@ SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMater
 }
 
 SceneObject& buildZone(Scene& s, const ZoneVolume& z, const WorldMaterials& m, Transform* parent) {
-  SceneObject& o = makePiece(s, z.name, z.tag, layer::kDefault, {z.centre, 0}, parent);
+  SceneObject& o = makePiece(s, z.name, z.tag, layer::kIgnoreRaycast, {z.centre, 0}, parent);
   addBox(o, Vec3(0), z.size, true);
   if (z.visibleMarking) {
     // Red and white stripes on the ground under the volume.

@@ -91,8 +91,8 @@ TEST_F(HubScene, ObjectsOtherFeaturesRelyOnExistWithTheirTagAndLayer) {
       {"BoundarySouth", "Untagged", "Walls"},
       {"BoundaryEast", "Untagged", "Walls"},
       {"BoundaryWest", "Untagged", "Walls"},
-      {"DeadZone", "DeadZone", "Default"},
-      {"RagdollZone", "RagdollZone", "Default"},
+      {"DeadZone", "DeadZone", "Ignore Raycast"},
+      {"RagdollZone", "RagdollZone", "Ignore Raycast"},
       {"ShootingRange", "Untagged", "Default"},
       {"CarPark", "Untagged", "Default"},
       {"WaterPit", "Untagged", "Default"},
@@ -117,6 +117,11 @@ TEST_F(HubScene, ObjectsOtherFeaturesRelyOnExistWithTheirTagAndLayer) {
     ASSERT_NE(c, nullptr) << name;
     EXPECT_TRUE(c->isTrigger) << name;
   }
+  // A ray with the default mask and trigger setting passes through a zone to the ground under it.
+  Vec3 zone = scene->find("RagdollZone")->transform().position();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(zone + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20));
+  EXPECT_EQ(hit.collider->object().name(), "RampPark");
   // Asphalt answers "street" wherever it is: the roads and the car park.
   std::vector<std::string> asphalt;
   for (auto* o : scene->findAllWithTag("street"))

@@ -16,6 +16,7 @@ constexpr float kSlipSpeedFloor = 0.5f;  // m/s: keeps slip ratios finite near a
 constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wheels
 constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
 constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
+constexpr float kMinSuspensionCos = 0.2f;  // steepest ground (about 78 degrees off the suspension axis) the damper reads
 constexpr float kMinWheelMass = 0.1f;    // kg
 constexpr float kAnchorRate = 0.2f;      // share of a gripping contact's drift taken back per step
 
@@ -335,7 +336,10 @@ void solveWheels(WorldImpl& world, float dt) {
         float rest = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
         float k = std::max(w.suspensionSpring.spring, 0.0f);
         float K = k * dt + std::max(w.suspensionSpring.damper, 0.0f);
-        float vn = dot(m.at(s.app) - s.groundVel, s.up);
+        // Compression speed is the closing speed along the ground normal seen along the suspension
+        // axis; the plain speed along a pitched body's up axis would count forward motion as bump.
+        float cosUpN = std::max(dot(s.up, s.normal), kMinSuspensionCos);
+        float vn = dot(m.at(s.app) - s.groundVel, s.normal) / cosUpN;
         float Pn = dt * (s.weight + k * (s.compression - rest) - K * vn) / (1 + dt * K * s.kN);
         if (s.overshoot > 0 && s.kN > 0) Pn = std::max(Pn, (kBumpStopRate * s.overshoot / dt - vn) / s.kN);
         s.Pn = std::max(Pn, 0.0f);

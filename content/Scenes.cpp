@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/demo/AnimationDemo.h"
+#include "content/demo/CharacterDemo.h"
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
@@ -18,6 +19,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("PhysicsDemo", buildPhysicsDemo);
   registry.add("MotoTrack", buildMotoTrack);
+  registry.add("CharacterDemo", buildCharacterDemo);
 }
 
 }  // namespace content

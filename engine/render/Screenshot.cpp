@@ -11,8 +11,8 @@
 
 namespace engine {
 
-Image readFramebuffer(int width, int height) {
-  Image img;
+PixelImage readFramebuffer(int width, int height) {
+  PixelImage img;
   img.width = width;
   img.height = height;
   std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -27,7 +27,7 @@ Image readFramebuffer(int width, int height) {
   return img;
 }
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
+bool writePng(const std::string& path, const PixelImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0) {
     error = "no picture to write to " + path;
     return false;

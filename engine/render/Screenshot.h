@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // rows from the top
   // The pixel at (x, y) counted from the lower-left corner, as screen positions are.
@@ -15,7 +15,7 @@ struct Image {
 };
 
 // The default framebuffer's back buffer (or the bound framebuffer) of the current GL context.
-Image readFramebuffer(int width, int height);
-bool writePng(const std::string& path, const Image& image, std::string& error);
+PixelImage readFramebuffer(int width, int height);
+bool writePng(const std::string& path, const PixelImage& image, std::string& error);
 
 }  // namespace engine

@@ -47,7 +47,7 @@ TEST(Texture, MissingFileNamesTheFile) {
 
 TEST(Texture, PngWrittenThenLoadedKeepsPixels) {
   Runtime rt;
-  Image img;
+  PixelImage img;
   img.width = 3;
   img.height = 2;
   img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};

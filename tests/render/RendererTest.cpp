@@ -67,13 +67,13 @@ class Renderer : public ::testing::TestWithParam<bool> {
     });
   }
 
-  Image draw() {
+  PixelImage draw() {
     rt.frame(1.0 / 60);
     window->render();
     return readFramebuffer(window->drawableWidth(), window->drawableHeight());
   }
 
-  Rgb at(const Image& img, Vec3 world) {
+  Rgb at(const PixelImage& img, Vec3 world) {
     Vec3 p = camera->worldToScreenPoint(world);
     int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     EXPECT_TRUE(x >= 0 && y >= 0 && x < img.width && y < img.height) << x << "," << y;
@@ -93,7 +93,7 @@ class Renderer : public ::testing::TestWithParam<bool> {
 
 TEST_P(Renderer, LitBoxCastsAShadowUnderASky) {
   build();
-  Image img = draw();
+  PixelImage img = draw();
   Rgb top = at(img, {0, 2, 0});
   EXPECT_GT(top.r, 2 * top.g);
   EXPECT_GT(top.r, 2 * top.b);
@@ -117,9 +117,9 @@ TEST_P(Renderer, BrakeLightOfIntensityEightGlows) {
     brake->range = 2;
     brake->intensity = 0;
   });
-  Image off = draw();
+  PixelImage off = draw();
   brake->intensity = 8;
-  Image on = draw();
+  PixelImage on = draw();
   Rgb groundOff = at(off, {3, 0, -2.5f}), groundOn = at(on, {3, 0, -2.5f});
   EXPECT_GT(groundOn.r, groundOff.r + 40);
   // The halo at the lamp adds red light only.
@@ -133,9 +133,9 @@ TEST_P(Renderer, BrakeLightOfIntensityEightGlows) {
 
 TEST_P(Renderer, SharedMaterialChangeRecoloursBatchedScenery) {
   build();
-  Image before = draw();
+  PixelImage before = draw();
   boxMaterial->setColor("_BaseColor", {0.1f, 0.2f, 0.9f, 1});
-  Image after = draw();
+  PixelImage after = draw();
   Rgb b = at(before, {0, 2, 0}), a = at(after, {0, 2, 0});
   EXPECT_GT(b.r, b.b);
   EXPECT_GT(a.b, a.r + 60);
@@ -161,10 +161,10 @@ TEST_P(Renderer, ParticlesDrawAndEmissionGlows) {
     lamp.addComponent<MeshRenderer>(Mesh::sphere(0.5f), mat);
   });
   flame->emitting = false;
-  Image off = draw();
+  PixelImage off = draw();
   flame->emitting = true;
   for (int i = 0; i < 30; ++i) draw();
-  Image img = draw();
+  PixelImage img = draw();
   Rgb on = at(img, {-3, 1.5f, -3}), dark = at(off, {-3, 1.5f, -3});
   EXPECT_GT(on.r - dark.r, 60);
   EXPECT_GT(on.r - dark.r, on.b - dark.b + 40);
@@ -204,7 +204,7 @@ TEST_P(Renderer, AntiAliasingAndResolutionApplyToTheWindow) {
   rt.addSystem(std::make_unique<ForwardPoll>(*window));
   Screen::setResolution(400, 300, false);
   EXPECT_EQ(Screen::width(), 320);  // applied when the next frame starts
-  Image img = draw();
+  PixelImage img = draw();
   EXPECT_EQ(Screen::width(), 400);
   EXPECT_EQ(Screen::height(), 300);
   ASSERT_EQ(img.width, 400);
@@ -240,7 +240,7 @@ TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
 
 TEST_P(Renderer, NoCameraDrawsBlack) {
   rt.loadSceneNow("t", [](Scene& s) { s.createObject("Nothing"); });
-  Image img = draw();
+  PixelImage img = draw();
   const uint8_t* p = img.at(10, 10);
   EXPECT_EQ(p[0] + p[1] + p[2], 0);
 }

@@ -1,0 +1,108 @@
+#include "content/character/PlayerCharacter.h"
+
+#include "content/humanoid/HumanoidControllers.h"
+#include "content/humanoid/HumanoidMeshes.h"
+#include "content/humanoid/HumanoidRig.h"
+#include "content/sounds/Sounds.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RigidBody.h"
+#include "game/character/ThirdPersonController.h"
+#include "game/character/pending/WeaponAimRotationCenter.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// The jump impulse is 200 x JumpForce = 500 N s; v = 500 / m and h = v^2 / 2g make this mass
+// lift the character about 1 m.
+constexpr float kMass = 113;                 // kg
+constexpr float kCapsuleRadius = 0.3f;       // m
+constexpr float kCapsuleHeight = 1.8f;       // m, caps included
+constexpr float kTriggerRadius = 0.4f;       // m: reaches vehicle and pickup zones a little early
+constexpr float kTriggerHeight = 1.9f;       // m
+constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};  // m above the feet, at the chest
+
+LayerMask maskOf(std::initializer_list<const char*> names) {
+  LayerMask m = 0;
+  for (const char* n : names)
+    if (int layer = Layers::instance().nameToLayer(n); layer >= 0) m |= 1u << layer;
+  return m;
+}
+
+// Footsteps per ground tag: the Hub's surfaces, with untagged ground sounding like concrete.
+void addFootsteps(game::ThirdPersonController& c) {
+  const std::pair<const char*, Surface> table[] = {
+      {"street", Surface::Asphalt},    {"Dirt", Surface::Dirt}, {"Grass", Surface::Grass},
+      {"Concrete", Surface::Concrete}, {"Wood", Surface::Wood}, {"Untagged", Surface::Concrete},
+  };
+  for (auto& [tag, surface] : table) {
+    game::ThirdPersonController::FootstepAudios entry;
+    entry.SurfaceTag = tag;
+    for (auto& clip : sounds::footsteps(surface)) entry.AudioClips.push_back(clip);
+    c.FootstepAudioClips.push_back(std::move(entry));
+  }
+}
+
+void buildCharacter(SceneObject& root) {
+  root.setName(kPlayerCharacterName);
+  root.setTag("Player");
+  if (int layer = Layers::instance().nameToLayer("Player"); layer >= 0) root.setLayer(layer);
+
+  Humanoid h = buildHumanoid(root, HumanoidLook::player());
+  h.animator->setController(characterController());
+  attachShapeRenderers(root);
+
+  auto& body = root.addComponent<RigidBody>();
+  body.mass = kMass;
+  // Only code turns the character.
+  body.constraints = kFreezeRotation;
+  body.collisionDetectionMode = CollisionDetection::Continuous;
+
+  auto& capsule = root.addComponent<CapsuleCollider>();
+  capsule.radius = kCapsuleRadius;
+  capsule.height = kCapsuleHeight;
+  capsule.center = Vec3(0, kCapsuleHeight / 2, 0);
+  // Locomotion sets the velocity; friction would only make it stick to walls.
+  capsule.friction = 0;
+
+  auto& trigger = root.addComponent<CapsuleCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = kTriggerRadius;
+  trigger.height = kTriggerHeight;
+  trigger.center = Vec3(0, kTriggerHeight / 2, 0);
+
+  auto& audio = root.addComponent<AudioSource>();
+  audio.playOnAwake = false;
+
+  SceneObject& pivot = root.scene().createObject("WeaponPivot", &root.transform());
+  pivot.transform().setLocalPosition(kWeaponPivotAt);
+  pivot.addComponent<game::WeaponAimRotationCenter>();
+
+  auto& c = root.addComponent<game::ThirdPersonController>();
+  c.PivotWeapons = &pivot;
+  // The player punches when unarmed; on mobile the shoot button then stays for it.
+  c.EnabledPunchAttacks = true;
+  c.WhatIsGround = maskOf({"Default", "Terrain", "Walls", "Vehicle Mesh Collider"});
+  c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
+  addFootsteps(c);
+}
+
+}  // namespace
+
+Prefab playerCharacterPrefab() { return Prefab{"PlayerCharacter", buildCharacter}; }
+
+SceneObject& addPlayerCharacter(Scene& scene, Vec3 position, Quat rotation) {
+  return scene.instantiate(playerCharacterPrefab(), position, rotation);
+}
+
+SceneObject& addPlayerCharacter(Scene& scene) {
+  if (SceneObject* spawn = scene.find(kSpawnPointName))
+    return addPlayerCharacter(scene, spawn->transform().position(), spawn->transform().rotation());
+  return addPlayerCharacter(scene, Vec3(0), Quat(1, 0, 0, 0));
+}
+
+}  // namespace content

@@ -1,0 +1,182 @@
+#include "content/hud/OnFootHud.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Build.h"
+#include "game/input/ButtonVirtual.h"
+#include "game/input/FPSCounter.h"
+#include "game/input/GameManagerAndUI.h"
+#include "game/input/JoystickVirtual.h"
+#include "game/input/KorvInputSystem.h"
+#include "game/input/MobileHUDAnimation.h"
+#include "game/input/Touchfield.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFpsRefresh = 0.5f;  // seconds between frame-rate updates
+const Color kReleased{1, 1, 1, 0.5f};
+const Color kPromptColor{1, 0.92f, 0.6f, 1};
+const Color kMessageColor{1, 1, 1, 1};
+const Color kClear{0, 0, 0, 0};
+
+// A round control face: a dark translucent disc with a light rim, smooth at the edges.
+Sprite discSprite() {
+  static std::shared_ptr<UiTexture> texture = [] {
+    constexpr int kSize = 128;
+    constexpr float kRimInner = 0.84f, kRimOuter = 0.97f, kEdge = 0.02f;
+    std::vector<uint8_t> px(static_cast<size_t>(kSize * kSize * 4));
+    auto smooth = [](float e0, float e1, float x) {
+      float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+      return t * t * (3 - 2 * t);
+    };
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+        float r = std::sqrt(dx * dx + dy * dy);
+        float rim = smooth(kRimInner - kEdge, kRimInner, r) * (1 - smooth(kRimOuter - kEdge, kRimOuter, r));
+        float inside = 1 - smooth(kRimInner - kEdge, kRimInner, r);
+        float grey = 0.12f + 0.88f * rim;
+        float alpha = std::max(rim, inside * 0.7f);
+        uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+        p[0] = p[1] = static_cast<uint8_t>(grey * 255);
+        p[2] = static_cast<uint8_t>(std::min(1.0f, grey + 0.04f) * 255);
+        p[3] = static_cast<uint8_t>(alpha * 255);
+      }
+    return UiTexture::fromPixels(kSize, kSize, px);
+  }();
+  return Sprite::of(texture);
+}
+
+// A round touch button with a Farsi label.
+game::ButtonVirtual& addTouchButton(Transform& parent, const char* name, Vec2 anchor, Vec2 position, float size,
+                                    const char* label) {
+  Image& face = addImage(parent, name, {anchor, position, {size, size}}, kReleased, discSprite());
+  addText(face.transform(), "Label", {{0.5f, 0.5f}, {0, 0}, {size, size}}, label, size * 0.2f + 8);
+  return face.object().addComponent<game::ButtonVirtual>();
+}
+
+Image& addCrosshair(Transform& parent) {
+  constexpr float kBox = 64, kBarLong = 20, kBarThin = 4, kGap = 22;
+  Image& cross = addImage(parent, "Crosshair", {{0.5f, 0.5f}, {0, 0}, {kBox, kBox}}, kClear);
+  cross.raycastTarget = false;
+  const std::pair<Vec2, Vec2> bars[] = {
+      {{0, kGap}, {kBarThin, kBarLong}},  {{0, -kGap}, {kBarThin, kBarLong}}, {{kGap, 0}, {kBarLong, kBarThin}},
+      {{-kGap, 0}, {kBarLong, kBarThin}}, {{0, 0}, {kBarThin, kBarThin}},
+  };
+  int i = 0;
+  for (auto& [at, size] : bars)
+    addImage(cross.transform(), "Bar" + std::to_string(i++), {{0.5f, 0.5f}, at, size}, Color::white()).raycastTarget =
+        false;
+  return cross;
+}
+
+}  // namespace
+
+SceneObject& addOnFootHud(Scene& scene) { return addOnFootHud(scene, scene.runtime().input().mouseAsTouch); }
+
+SceneObject& addOnFootHud(Scene& scene, bool mobile) {
+  Scene::BuildScope build(scene);
+  SceneObject& managerObject = scene.createObject(kHudManagerName);
+  auto& manager = managerObject.addComponent<game::GameManagerAndUI>();
+  manager.IsMobile = mobile;
+  manager.HiddenUIWhenPressF2 = true;
+  manager.ShowInteractText = true;
+  manager.ScaleCrosshairWithPrecision = true;
+  manager.HiddenWhenDriving = true;
+  manager.DisplayWeaponInformation = true;
+
+  Canvas& canvas = createCanvas(scene, kHudCanvasName);
+  Transform& root = canvas.transform();
+  manager.All_UI = &canvas.object();
+
+  // The mobile layout comes first so the desktop texts stay on top of the look area.
+  SceneObject& mobileUi = createUiObject(root, "MobileUI");
+  mobileUi.getComponent<RectTransform>()->stretch();
+  Transform& m = mobileUi.transform();
+  manager.MobileUIPanel = &mobileUi;
+
+  // The look area covers the right half; the buttons above it take their own presses.
+  Image& look = addImage(m, "Touch", {{0.75f, 0.5f}, {0, 0}, {960, 1080}}, kClear);
+  look.object().addComponent<game::Touchfield>();
+
+  SceneObject& onFoot = createUiObject(m, "MobileButtons");
+  onFoot.getComponent<RectTransform>()->stretch();
+  Transform& f = onFoot.transform();
+  manager.MobileButtonsPanel = &onFoot;
+
+  // Left thumb: the stick, its background pivoted at the lower-right corner.
+  constexpr float kStick = 380, kKnob = 160;
+  Image& stickBack =
+      addImage(f, "Joystick", {{0, 0}, {60 + kStick, 60}, {kStick, kStick}, {1, 0}}, kReleased, discSprite());
+  Image& knob = addImage(stickBack.transform(), "JoystickKnob", {{0.5f, 0.5f}, {0, 0}, {kKnob, kKnob}},
+                         Color(1, 1, 1, 0.85f), discSprite());
+  knob.raycastTarget = false;
+  auto& stick = stickBack.object().addComponent<game::JoystickVirtual>();
+  stick.BackgroundImage = &stickBack;
+  stick.JoystickImage = &knob;
+
+  const Vec2 lowLeft{0, 0}, lowRight{1, 0}, topRight{1, 1}, midRight{1, 0.5f};
+  auto& run = addTouchButton(f, "RunButton", lowLeft, {250, 570}, 170, "دویدن");
+  auto& shot = addTouchButton(f, "ShotButton", lowRight, {-230, 230}, 260, "شلیک");
+  // A finger that presses the shoot button and slides also turns the camera.
+  shot.object().addComponent<game::Touchfield>();
+  addTouchButton(f, "JumpButton", lowRight, {-540, 170}, 190, "پرش");
+  auto& runRight = addTouchButton(f, "RightRunButton", lowRight, {-500, 440}, 160, "دویدن");
+  addTouchButton(f, "AimingButton", lowRight, {-300, 560}, 170, "نشانه");
+  addTouchButton(f, "ReloadButton", lowRight, {-90, 520}, 130, "خشاب");
+  addTouchButton(f, "RollButton", lowRight, {-780, 120}, 150, "غلت");
+  addTouchButton(f, "CrouchButton", lowRight, {-740, 330}, 150, "نشستن");
+  auto& pickup = addTouchButton(f, "WeaponButton", lowRight, {-760, 560}, 150, "برداشتن");
+  addTouchButton(f, "PreviousWeaponButton", topRight, {-330, -330}, 120, "قبلی");
+  addTouchButton(f, "NextWeaponButton", topRight, {-170, -330}, 120, "بعدی");
+
+  SceneObject& driving = createUiObject(m, "MobileDrivingButtons");
+  driving.getComponent<RectTransform>()->stretch();
+  Transform& dr = driving.transform();
+  manager.MobileButtonsDrivingPanel = &driving;
+  addTouchButton(dr, "LeftButton", lowLeft, {170, 200}, 220, "چپ");
+  addTouchButton(dr, "RightButton", lowLeft, {420, 200}, 220, "راست");
+  addTouchButton(dr, "ForwardButton", lowRight, {-200, 420}, 200, "گاز");
+  addTouchButton(dr, "BackButton", lowRight, {-200, 180}, 200, "عقب");
+  addTouchButton(dr, "BrakeButton", lowRight, {-440, 180}, 200, "ترمز");
+
+  // Entering and leaving share one button, so it belongs to neither panel.
+  addTouchButton(m, "VehicleButton", midRight, {-160, 180}, 160, "سوار شو");
+
+  auto& anim = mobileUi.addComponent<game::MobileHUDAnimation>();
+  anim.Joystick = &stick;
+  anim.RunButton = run.getComponent<Image>();
+  anim.RunButtonRight = runRight.getComponent<Image>();
+  anim.PickupButton = pickup.getComponent<Image>();
+
+  // Desktop and mobile alike.
+  manager.Crosshair = &addCrosshair(root);
+  manager.WeaponName =
+      &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
+  manager.BulletsCount =
+      &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
+  manager.InteractText =
+      &addText(root, "InteractText", {{0.5f, 0}, {0, 330}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter, kPromptColor);
+  Text& fps = addText(root, "FPSText", {{0, 1}, {30, -30}, {300, 60}, {0, 1}}, "", 36, TextAnchor::MiddleLeft);
+  auto& counter = fps.object().addComponent<game::FPSCounter>();
+  counter.FPSText = &fps;
+  counter.RefreshRate = kFpsRefresh;
+
+  // Shared by every message trigger; empty text draws nothing.
+  SceneObject& messages = createUiObject(root, "MenssagesPanel");
+  messages.getComponent<RectTransform>()->place({0.5f, 1}, {0, -90}, {1100, 110}, {0.5f, 1});
+  addText(messages.transform(), "MenssageText", {{0.5f, 0.5f}, {0, 0}, {1100, 110}}, "", 46, TextAnchor::MiddleCenter,
+          kMessageColor);
+
+  managerObject.addComponent<game::KorvInputSystem>();
+  return managerObject;
+}
+
+}  // namespace content

@@ -2,6 +2,7 @@
 // from start to its first frame, with that process's peak resident memory.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,8 +10,13 @@
 #include <algorithm>
 
 #include "content/Scenes.h"
+#include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
 
 extern char** environ;
 
@@ -58,6 +64,41 @@ void BM_HubProcessStartToFirstFrame(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(BM_HubProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// One drawn frame of the Hub at 1280x720 (offscreen GL) from a viewpoint of the debug camera:
+// 0 spawn, 1 long straight, 2 dirt track.
+void BM_HubFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Runtime rt;
+  content::registerScenes(rt.scenes());
+  engine::WindowOptions o;
+  o.hidden = true;
+  std::string error;
+  auto window = engine::Window::open(rt, o, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Scene& s = rt.loadSceneNow("Hub");
+  auto* fly = s.find("DebugCamera")->getComponent<content::FreeFlyCamera>();
+  fly->jumpTo(static_cast<int>(state.range(0)));
+  rt.frame(1.0 / 60);
+  int frames = 0;
+  double drawCalls = 0, triangles = 0;
+  for (auto _ : state) {
+    rt.frame(1.0 / 60);
+    window->render();
+    glFinish();
+    const engine::RenderStats& st = window->renderer().stats();
+    drawCalls += st.drawCalls;
+    triangles += st.triangles;
+    ++frames;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["drawCalls"] = drawCalls / frames;
+  state.counters["triangles"] = triangles / frames;
+}
+BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
 }  // namespace
 

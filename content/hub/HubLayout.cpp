@@ -98,6 +98,12 @@ ReservedAreaSettings area(std::string name, std::string english, std::string far
   return a;
 }
 
+// The map, x east and z north, in metres (walls at +-338):
+//   south edge     the ring road's 600 m straight at z -280
+//   west           dirt arena and track (x -283..-167), ramp park (-90, -205), stunt pad with the loop (-70, -55)
+//   centre-south   parking lot, garage and the five bays (-28, -150), spawn beside them, town square (-30, -100)
+//   centre-east    Main Street (x 0) and Market Street (z -120) with the town block along it
+//   north strip    car park, water pit, trampolines, portal (z 220..276); shooting range east (240, 110)
 HubLayout author() {
   HubLayout L;
   L.terrain.halfSize = 410;
@@ -145,6 +151,9 @@ HubLayout author() {
   L.dirtTrack.strip.color = palette::kDirtTrack;
   L.dirtTrack.surfaceTag = surface::kDirt;
   L.dirtTrack.sampleSpacing = 2;
+  L.dirtTrackBales.name = "DirtTrackBales";
+  L.dirtTrackBales.offset = kDirtWidth * 0.5f + 2.5f;
+  L.dirtTrackBales.spacing = 3;
   L.dirtArena = pad("DirtArena", {-225, -95}, {116, 216}, surface::kDirt, kDirtArenaTop);
 
   // Paved ground: the lot in front of the garage, the ramp park and the stunt pad.
@@ -262,7 +271,7 @@ HubLayout author() {
   // Debug camera jump points, keys 1 to 9.
   L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
                   {"LongStraight", {-292, 3, -284}, kEast, 3},
-                  {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
+                  {"DirtTrack", {-262, 5.5f, -205}, 28, 9},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},

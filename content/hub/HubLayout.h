@@ -46,7 +46,8 @@ struct HubLayout {
   std::vector<RoadPieceSettings> streets;    // town streets, joined to the ring road
   std::vector<RoadPieceSettings> sidewalks;  // raised concrete kerbs
   RoadPieceSettings dirtTrack;
-  PadSettings dirtArena;  // dusty ground the track runs on
+  PadSettings dirtArena;   // dusty ground the track runs on
+  BaleRow dirtTrackBales;  // round the outside of the berms
 
   std::vector<PadSettings> pads;  // concrete and asphalt surfaces
   std::vector<RampSettings> ramps;
@@ -59,7 +60,7 @@ struct HubLayout {
   std::vector<ReservedAreaSettings> reservedAreas;
   PortalFrameSettings portalFrame;
   std::vector<SignpostSettings> signs;  // free-standing signs: the welcome board, the attractions
-  std::vector<ZoneVolume> zones;  // hazards by tag
+  std::vector<ZoneVolume> zones;        // hazards by tag
   std::vector<LampRow> lamps;
   std::vector<Viewpoint> viewpoints;  // debug camera jump points, in key order
   TreeScatter trees;

@@ -20,10 +20,7 @@ namespace content {
 
 using namespace engine;
 
-namespace {
-
-// Sky, fog and the sun of a clear late morning.
-void buildEnvironment(Scene& s) {
+void addDaylight(Scene& s) {
   RenderSettings& env = RenderWorld::of(s).settings;
   env.skyTop = {0.26f, 0.47f, 0.82f, 1};
   env.skyHorizon = {0.74f, 0.83f, 0.93f, 1};
@@ -40,6 +37,8 @@ void buildEnvironment(Scene& s) {
   light.intensity = 1.15f;
   light.shadows = true;
 }
+
+namespace {
 
 // Where along `samples` a point lies (metres from the start), and on which side.
 std::pair<float, int> locate(const std::vector<PathSample>& samples, Vec2 p) {
@@ -111,7 +110,7 @@ SceneObject& marker(Scene& s, const std::string& name, Vec3 position, float yaw,
 void buildHub(Scene& s) {
   const HubLayout& L = hubLayout();
   WorldMaterials m = WorldMaterials::make();
-  buildEnvironment(s);
+  addDaylight(s);
 
   TerrainShape terrain = hubTerrain(L);
   buildTerrain(s, terrain, surface::kGrass, m);
@@ -142,6 +141,7 @@ void buildHub(Scene& s) {
   // The dirt track on its dusty ground.
   buildPad(s, L.dirtArena, m);
   buildRoadPiece(s, L.dirtTrack, m);
+  buildBales(s, L.dirtTrack, L.dirtTrackBales, m);
 
   // Paved ground and stunt pieces.
   for (auto& p : L.pads) buildPad(s, p, m);
@@ -185,7 +185,8 @@ void buildHub(Scene& s) {
   // The debug camera shows the world from the spawn until a game camera exists.
   SceneObject& cam = s.createObject("DebugCamera");
   Camera& camera = cam.addComponent<Camera>();
-  camera.farClipPlane = 1200;
+  // Past this the haze hides everything anyway; culling it saves the fill.
+  camera.farClipPlane = 750;
   auto& fly = cam.addComponent<FreeFlyCamera>();
   for (auto& v : L.viewpoints) fly.viewpoints.push_back({v.name, v.position, v.yawDegrees, v.pitchDegrees});
   const Viewpoint& first = L.viewpoints.front();

@@ -7,6 +7,8 @@
 namespace content {
 
 void buildHub(engine::Scene& scene);
+// Sky, haze and the sun of a clear late morning, shared by the outdoor scenes.
+void addDaylight(engine::Scene& scene);
 void buildYard(engine::Scene& scene);
 
 }  // namespace content

@@ -20,18 +20,19 @@ constexpr float kYardWallHeight = 20;  // metres
 
 void buildYard(Scene& s) {
   WorldMaterials m = WorldMaterials::make();
-  SceneObject& sun = s.createObject("Sun");
-  sun.transform().setRotation(euler(52, 30, 0));
-  Light& light = sun.addComponent<Light>();
-  light.type = LightType::Directional;
-  light.intensity = 1.1f;
+  addDaylight(s);
 
-  HillSettings flat;
-  flat.halfSize = kYardHalfSize;
-  flat.amplitude = flat.detailAmplitude = 0;
-  flat.edgeRise = 4;
-  flat.edgeRiseWidth = 12;
-  buildTerrain(s, TerrainShape(flat), surface::kGrass, m);
+  // Flat inside the walls; hills beyond them close the view.
+  HillSettings hills;
+  hills.halfSize = kYardHalfSize * 4;
+  hills.amplitude = 3;
+  hills.detailAmplitude = 0.6f;
+  hills.edgeRiseStart = kYardHalfSize + 10;
+  hills.edgeRise = 22;
+  hills.edgeRiseWidth = 80;
+  TerrainShape ground(hills);
+  ground.flattenRect(Vec2(0), Vec2(kYardHalfSize), 0, 4, 20);
+  buildTerrain(s, ground, surface::kGrass, m);
   buildBoundaryWalls(s, kYardHalfSize, kYardWallHeight);
 
   RoadPieceSettings lane;

@@ -28,7 +28,7 @@ SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMater
 }
 
 SceneObject& buildZone(Scene& s, const ZoneVolume& z, const WorldMaterials& m, Transform* parent) {
-  SceneObject& o = makePiece(s, z.name, z.tag, layer::kDefault, {z.centre, 0}, parent);
+  SceneObject& o = makePiece(s, z.name, z.tag, layer::kIgnoreRaycast, {z.centre, 0}, parent);
   addBox(o, Vec3(0), z.size, true);
   if (z.visibleMarking) {
     // Red and white stripes on the ground under the volume.
@@ -90,6 +90,32 @@ SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m,
   addVisual(root, poles, m.painted);
   SceneObject& glow = makePiece(s, row.name + "Heads", "Untagged", layer::kDefault, {}, &root.transform());
   addVisual(glow, heads, m.lampGlow, false);
+  return root;
+}
+
+SceneObject& buildBales(Scene& s, const RoadPieceSettings& road, const BaleRow& row, const WorldMaterials& m,
+                        Transform* parent) {
+  SceneObject& root = makePiece(s, row.name, "Untagged", layer::kDefault, {}, parent);
+  auto samples = samplePath(road.path, 1);
+  Geometry all;
+  int n = 0;
+  for (float d = 0; d < road.path.length(); d += row.spacing) {
+    PathSample p = sampleAt(samples, d);
+    if (row.turnsOnly && p.turnSign == 0) continue;
+    // On a turn the bales go round its outside.
+    float side = row.turnsOnly ? -p.turnSign : 1.0f;
+    Vec2 at = p.point + p.right() * (row.offset * side);
+    Vec3 pos(at.x, road.strip.baseHeight, at.y);
+    float yaw = yawOf(p.direction);
+    Geometry bale;
+    bale.addBox(Vec3(0, row.size.y * 0.5f, 0), Vec3(row.size.z, row.size.y, row.size.x), palette::kStraw);
+    bale.transform(yaw, pos);
+    all.append(bale);
+    SceneObject& one =
+        makePiece(s, row.name + std::to_string(++n), "Untagged", layer::kDefault, {pos, yaw}, &root.transform());
+    addBox(one, Vec3(0, row.size.y * 0.5f, 0), Vec3(row.size.z, row.size.y, row.size.x));
+  }
+  addVisual(root, all, m.painted);
   return root;
 }
 

@@ -39,6 +39,7 @@ inline constexpr Color kSignPost{0.35f, 0.35f, 0.36f, 1};
 inline constexpr Color kFoliage{0.20f, 0.38f, 0.16f, 1};
 inline constexpr Color kTrunk{0.36f, 0.25f, 0.16f, 1};
 inline constexpr Color kHazard{0.85f, 0.20f, 0.15f, 1};
+inline constexpr Color kStraw{0.86f, 0.74f, 0.42f, 1};
 }  // namespace palette
 
 }  // namespace content

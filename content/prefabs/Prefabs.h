@@ -65,6 +65,18 @@ struct LampRow {
 };
 SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m, Transform* parent = nullptr);
 
+// Straw bales in a row along a path's side: `spacing` metres apart, `offset` metres out from the
+// centre line (negative: left), only where the path turns (berms) when asked.
+struct BaleRow {
+  std::string name = "Bales";
+  float offset = 6;
+  float spacing = 6;
+  bool turnsOnly = true;
+  Vec3 size{1.2f, 0.8f, 0.8f};  // metres: along the path, up, across
+};
+SceneObject& buildBales(Scene& s, const RoadPieceSettings& road, const BaleRow& row, const WorldMaterials& m,
+                        Transform* parent = nullptr);
+
 // Trees at the given spots, merged into one piece; each gets a trunk collider.
 struct TreeSpot {
   Vec3 position{0};

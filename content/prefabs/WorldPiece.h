@@ -16,6 +16,8 @@ namespace layer {
 inline const std::string kDefault = "Default";
 inline const std::string kTerrain = "Terrain";
 inline const std::string kWalls = "Walls";
+// Trigger volumes: felt by what enters them, invisible to ground and aiming rays.
+inline const std::string kIgnoreRaycast = "Ignore Raycast";
 }  // namespace layer
 
 struct PiecePose {

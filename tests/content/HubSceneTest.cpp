@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -90,8 +91,8 @@ TEST_F(HubScene, ObjectsOtherFeaturesRelyOnExistWithTheirTagAndLayer) {
       {"BoundarySouth", "Untagged", "Walls"},
       {"BoundaryEast", "Untagged", "Walls"},
       {"BoundaryWest", "Untagged", "Walls"},
-      {"DeadZone", "DeadZone", "Default"},
-      {"RagdollZone", "RagdollZone", "Default"},
+      {"DeadZone", "DeadZone", "Ignore Raycast"},
+      {"RagdollZone", "RagdollZone", "Ignore Raycast"},
       {"ShootingRange", "Untagged", "Default"},
       {"CarPark", "Untagged", "Default"},
       {"WaterPit", "Untagged", "Default"},
@@ -116,6 +117,11 @@ TEST_F(HubScene, ObjectsOtherFeaturesRelyOnExistWithTheirTagAndLayer) {
     ASSERT_NE(c, nullptr) << name;
     EXPECT_TRUE(c->isTrigger) << name;
   }
+  // A ray with the default mask and trigger setting passes through a zone to the ground under it.
+  Vec3 zone = scene->find("RagdollZone")->transform().position();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(zone + Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20));
+  EXPECT_EQ(hit.collider->object().name(), "RampPark");
   // Asphalt answers "street" wherever it is: the roads and the car park.
   std::vector<std::string> asphalt;
   for (auto* o : scene->findAllWithTag("street"))
@@ -142,6 +148,21 @@ TEST_F(HubScene, ParkingSpotsStandApartOnFlatGroundFacingTheirBays) {
     EXPECT_NEAR(fwd.y, 0, 1e-5f);
     for (auto& q : spots) EXPECT_GE(distance(p, q), 3.0f) << i;
     spots.push_back(p);
+  }
+}
+
+TEST_F(HubScene, MotorbikesParkedInTheBaysSettleUprightWhereTheyStand) {
+  placeMotorbikes(*scene);
+  for (int i = 0; i < 240; ++i) rt.frame(1.0 / 60);
+  for (int i = 1; i <= 5; ++i) {
+    SceneObject* bike = scene->find("Moto" + std::to_string(i));
+    SceneObject* spot = scene->find("ParkingSpot" + std::to_string(i));
+    ASSERT_NE(bike, nullptr) << i;
+    Vec3 b = bike->transform().position(), p = spot->transform().position();
+    EXPECT_LT(length(Vec2(b.x - p.x, b.z - p.z)), 0.3f) << i;
+    EXPECT_GT(dot(bike->transform().up(), Vec3(0, 1, 0)), 0.99f) << i;
+    EXPECT_GT(dot(bike->transform().forward(), spot->transform().forward()), 0.99f) << i;
+    EXPECT_LT(length(bike->getComponent<RigidBody>()->velocity()), 0.05f) << i;
   }
 }
 

@@ -12,7 +12,7 @@ namespace content {
 
 // Tuning of the rigid body that carries the motorbike (designer data).
 struct MotorbikeTuning {
-  float mass = 850;                         // kg, rider included
+  float mass = 800;                         // kg, rider included
   // kg·m² about pitch, yaw and roll. Pitch is kept deliberately stiff: it damps the pitch and
   // bounce the suspension otherwise picks up at top speed.
   engine::Vec3 inertia{3500, 380, 110};

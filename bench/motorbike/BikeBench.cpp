@@ -1,7 +1,9 @@
 // The motorbike's physics step on its own, and whole frames with five parked bikes and one ridden.
 #include <benchmark/benchmark.h>
 
+#include "content/hub/HubScene.h"
 #include "content/motorbike/MotoTrack.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -54,6 +56,24 @@ void BM_FrameFiveParkedOneRidden(benchmark::State& state) {
   for (auto _ : state) rt.frame(0.02);
 }
 BENCHMARK(BM_FrameFiveParkedOneRidden)->Unit(benchmark::kMicrosecond);
+
+// The Hub per frame (headless, one fixed step each): with the five bikes parked and Moto3 ridden
+// down the long straight, and the same Hub without bikes for the difference.
+void hubFrames(benchmark::State& state, bool withBikes) {
+  Runtime rt(RuntimeOptions::quiet());
+  if (withBikes) content::addRideOption(rt, "Moto3");
+  rt.loadSceneNow("Hub", [withBikes](Scene& s) {
+    content::buildHub(s);
+    if (withBikes) content::placeMotorbikes(s);
+  });
+  rt.input().setScriptAxis("Vertical", 1);
+  for (int i = 0; i < 150; ++i) rt.frame(0.02);  // parked bikes have settled and switched off
+  for (auto _ : state) rt.frame(0.02);
+}
+void BM_HubFrameFiveParkedOneRidden(benchmark::State& state) { hubFrames(state, true); }
+void BM_HubFrameWithoutBikes(benchmark::State& state) { hubFrames(state, false); }
+BENCHMARK(BM_HubFrameFiveParkedOneRidden)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubFrameWithoutBikes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

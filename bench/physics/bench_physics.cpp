@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -41,6 +43,8 @@ struct RawScene {
     ground = std::make_unique<btCollisionObject>();
     ground->setCollisionShape(shapes.back().get());
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    // The same surface and damping the layer gives its defaults (friction 0.6, angular drag 0.05/s).
+    ground->setFriction(0.6f);
     world.addCollisionObject(ground.get());
     for (int i = 0; i < kBodies; ++i) {
       if (kind(i) == 0) shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
@@ -53,6 +57,8 @@ struct RawScene {
       Vec3 p = spot(i);
       b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
       b->setSleepingThresholds(0.05f, 0.05f);
+      b->setFriction(0.6f);
+      b->setDamping(0, 1 - std::pow(1 - 0.05f * kDt, 1 / kDt));
       world.addRigidBody(b.get());
       bodies.push_back(std::move(b));
     }
@@ -105,8 +111,7 @@ void BM_RawBullet200(benchmark::State& state) {
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations() * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(kSteps) * state.iterations());  // items = steps
 }
 BENCHMARK(BM_RawBullet200)->Unit(benchmark::kMillisecond);
 
@@ -123,10 +128,32 @@ void BM_Layer200WithEvents(benchmark::State& state) {
     rt.reset();
     state.ResumeTiming();
   }
-  state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(kSteps) * state.iterations() * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(kSteps) * state.iterations());  // items = steps
 }
 BENCHMARK(BM_Layer200WithEvents)->Unit(benchmark::kMillisecond);
+
+// Both of the above in turn in every iteration, so machine load hits both alike: the counter
+// "layer_over_raw" is the layer's time over raw Bullet's for the same 250 steps.
+void BM_LayerOverRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double raw = 0, layer = 0;
+  for (auto _ : state) {
+    auto scene = std::make_unique<RawScene>();
+    auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->world.stepSimulation(kDt, 0, kDt);
+    raw += std::chrono::duration<double>(Clock::now() - t0).count();
+    scene.reset();
+    auto rt = std::make_unique<Runtime>(quiet());
+    rt->loadSceneNow("bench", [](Scene&) {});
+    buildLayerScene(rt->scene(), true);
+    PhysicsWorld& w = rt->scene().system<PhysicsWorld>();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) w.physicsStep(kDt);
+    layer += std::chrono::duration<double>(Clock::now() - t1).count();
+  }
+  state.counters["layer_over_raw"] = layer / raw;
+}
+BENCHMARK(BM_LayerOverRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One car body of 1500 kg on four wheels, driving straight on a flat box: our wheel colliders.
 void BM_WheelColliderCar(benchmark::State& state) {
@@ -160,7 +187,6 @@ void BM_WheelColliderCar(benchmark::State& state) {
   PhysicsWorld& world = s.system<PhysicsWorld>();
   for (int i = 0; i < 100; ++i) world.physicsStep(kDt);
   for (auto _ : state) world.physicsStep(kDt);
-  state.counters["speed"] = length(rb.velocity());
 }
 BENCHMARK(BM_WheelColliderCar)->Unit(benchmark::kMicrosecond);
 
@@ -202,7 +228,6 @@ void BM_RaycastVehicleCar(benchmark::State& state) {
   for (int i = 0; i < 4; ++i) vehicle.applyEngineForce(333, i);
   for (int i = 0; i < 100; ++i) world.stepSimulation(kDt, 0, kDt);
   for (auto _ : state) world.stepSimulation(kDt, 0, kDt);
-  state.counters["speed"] = chassis.getLinearVelocity().length();
   world.removeAction(&vehicle);
   world.removeRigidBody(&chassis);
   world.removeCollisionObject(&ground);

@@ -89,8 +89,8 @@ void FreeFlyCamera::LateUpdate() {
   pitch += (held(Key::DownArrow) - held(Key::UpArrow)) * keyTurnDegrees * dt;
   applyPose();
 
-  Vec3 move = transform().forward() * (held(Key::W) - held(Key::S)) + transform().right() * (held(Key::D) - held(Key::A)) +
-              axis::up * (held(Key::E) - held(Key::Q));
+  Vec3 move = transform().forward() * (held(Key::W) - held(Key::S)) +
+              transform().right() * (held(Key::D) - held(Key::A)) + axis::up * (held(Key::E) - held(Key::Q));
   float speed = moveSpeed * ((Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift)) ? fastMultiplier : 1.0f);
   if (sqrLength(move) > 0) transform().setPosition(transform().position() + normalized(move) * speed * dt);
 }

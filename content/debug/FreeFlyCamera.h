@@ -30,12 +30,12 @@ struct FlyViewpoint {
 class FreeFlyCamera : public engine::Behaviour {
  public:
   engine::Key toggleKey = engine::Key::F1;
-  float moveSpeed = 15;         // metres per second
-  float fastMultiplier = 4;     // with Shift held
+  float moveSpeed = 15;      // metres per second
+  float fastMultiplier = 4;  // with Shift held
   float mouseDegreesPerPixel = 0.15f;
-  float keyTurnDegrees = 90;    // degrees per second with the arrow keys
+  float keyTurnDegrees = 90;  // degrees per second with the arrow keys
   std::vector<FlyViewpoint> viewpoints;
-  bool flying = false;          // read-only for others: toggled by the key
+  bool flying = false;  // read-only for others: toggled by the key
 
   float yaw = 0;    // degrees
   float pitch = 0;  // degrees, positive looks down

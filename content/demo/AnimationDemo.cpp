@@ -3,20 +3,17 @@
 #include <cmath>
 
 #include "content/humanoid/HumanoidControllers.h"
+#include "content/humanoid/HumanoidMeshes.h"
 #include "content/humanoid/HumanoidRig.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-
-#ifdef DASTROVA_HAS_RENDER
-#include "content/humanoid/HumanoidMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#endif
 
 namespace content {
 
@@ -93,7 +90,6 @@ void AnimationDemoRider::describe(engine::Describer<AnimationDemoRider>& d) {
 
 namespace {
 
-#ifdef DASTROVA_HAS_RENDER
 // A floor, a sun, a seat under the rider and a camera from the right, framing the walker's first
 // steps and the rider behind.
 void addView(engine::Scene& scene, engine::Transform& rider) {
@@ -117,7 +113,6 @@ void addView(engine::Scene& scene, engine::Transform& rider) {
   cam.transform().lookAt(kLookAt);
   cam.addComponent<engine::Camera>().fieldOfView = 45;
 }
-#endif
 
 }  // namespace
 
@@ -133,11 +128,9 @@ void buildAnimationDemo(engine::Scene& scene) {
   r.animator->setController(riderController());
   rider.addComponent<AnimationDemoRider>();
 
-#ifdef DASTROVA_HAS_RENDER
   attachShapeRenderers(walker);
   attachShapeRenderers(rider);
   addView(scene, rider.transform());
-#endif
 }
 
 }  // namespace content

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Build.h"
 
 namespace content {
@@ -9,7 +14,7 @@ namespace content {
 using namespace engine;
 
 namespace {
-const Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
+const Color kPanel{0.08f, 0.09f, 0.12f, 0.78f};
 const Color kTitle{1.0f, 0.85f, 0.3f, 1};
 const Color kButton{0.2f, 0.55f, 0.35f, 1};
 // Persian digits for the labels the player reads.
@@ -55,6 +60,22 @@ void UiDemoPanel::describe(Describer<UiDemoPanel>& d) {
 }
 
 void buildUiDemo(Scene& scene) {
+  // A small 3D view behind the panel: the UI draws over it.
+  SceneObject& cam = scene.createObject("Camera");
+  cam.addComponent<Camera>();
+  cam.transform().setPositionAndRotation({0, 2.5f, -7}, euler(15, 0, 0));
+  SceneObject& sun = scene.createObject("Sun");
+  sun.addComponent<Light>().type = LightType::Directional;
+  sun.transform().setRotation(euler(50, -30, 0));
+  scene.createObject("Ground").addComponent<MeshRenderer>(Mesh::plane({40, 40}),
+                                                          Material::make(Color(0.35f, 0.4f, 0.3f)));
+  const Color boxes[] = {{0.8f, 0.2f, 0.2f}, {0.2f, 0.5f, 0.9f}, {0.9f, 0.8f, 0.2f}};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& box = scene.createObject("Box" + std::to_string(i));
+    box.addComponent<MeshRenderer>(Mesh::box(Vec3(1.2f)), Material::make(boxes[i]));
+    box.transform().setPositionAndRotation({-3.0f + 3 * i, 0.6f, 2}, euler(0, 25.0f * i, 0));
+  }
+
   Canvas& canvas = createCanvas(scene, "DemoCanvas");
   Transform& root = canvas.transform();
   Image& panel = addImage(root, "Panel", {{0.5f, 0.5f}, {0, 0}, {1760, 960}}, kPanel);

@@ -84,8 +84,8 @@ BuildingSettings building(std::string name, Vec2 centre, Vec2 size, float height
   return b;
 }
 
-ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string tag, Color signColor,
-                          Vec2 signSpot, float signHeading) {
+ReservedAreaSettings area(std::string name, std::string english, std::string farsi, Vec2 centre, Vec2 size,
+                          std::string tag, Color signColor, Vec2 signSpot, float signHeading) {
   ReservedAreaSettings a;
   a.name = name;
   a.pad = pad(name + "Ground", centre, size, std::move(tag), kPadTop, 0.4f);
@@ -93,31 +93,33 @@ ReservedAreaSettings area(std::string name, Vec2 centre, Vec2 size, std::string 
   a.sign.position = Vec3(signSpot.x, kPadTop, signSpot.y);
   a.sign.yawDegrees = signHeading;
   a.sign.boardColor = signColor;
+  a.sign.english = std::move(english);
+  a.sign.farsi = std::move(farsi);
   return a;
 }
 
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 400;
+  L.terrain.halfSize = 410;
   L.terrain.cellSize = 5;
-  L.terrain.edgeRiseStart = 300;
-  L.terrain.edgeRise = 32;
-  L.terrain.edgeRiseWidth = 90;
+  L.terrain.edgeRiseStart = 335;
+  L.terrain.edgeRise = 30;
+  L.terrain.edgeRiseWidth = 70;
 
   // The ring road runs anticlockwise: the long top-speed straight along the south edge, then
-  // curves of several radii (25, 60, 40, 30, 100, 25 m) round the town and back.
-  L.longStraightMetres = 560;
-  L.ringRoad = street("RingRoad", {-280, -280}, kEast,
-                      {P::straight(L.longStraightMetres), P::left(25, 90), P::straight(205), P::left(60, 90),
-                       P::straight(45), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(335),
-                       P::left(100, 90), P::straight(365), P::left(25, 90)},
+  // curves of several radii (20, 60, 40, 30, 100, 20 m) round the town and back.
+  L.longStraightMetres = 600;
+  L.ringRoad = street("RingRoad", {-300, -280}, kEast,
+                      {P::straight(L.longStraightMetres), P::left(20, 90), P::straight(210), P::left(60, 90),
+                       P::straight(60), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(350),
+                       P::left(100, 90), P::straight(370), P::left(20, 90)},
                       kRingWidth, kRingTop);
 
   // Town streets end on the ring road's centre line; their paint stops at its edge.
   RoadPieceSettings mainStreet = street("MainStreet", {0, -280}, kNorth, {P::straight(490)}, kStreetWidth, kStreetTop);
   mainStreet.markings.trimStart = mainStreet.markings.trimEnd = kRingWidth * 0.5f;
   RoadPieceSettings marketStreet =
-      street("MarketStreet", {0, -120}, kEast, {P::straight(305)}, kStreetWidth, kStreetTop);
+      street("MarketStreet", {0, -120}, kEast, {P::straight(320)}, kStreetWidth, kStreetTop);
   marketStreet.markings.trimStart = kStreetWidth * 0.5f;
   marketStreet.markings.trimEnd = kRingWidth * 0.5f;
   L.streets = {mainStreet, marketStreet};
@@ -128,8 +130,8 @@ HubLayout author() {
 
   // The dirt track: an oval of two straights with table-top jumps and two banked berms.
   L.dirtTrack = street("DirtTrack", {-250, -170}, kNorth,
-                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)},
-                       kDirtWidth, kDirtTrackTop);
+                       {P::straight(150), P::right(25, 180, 22), P::straight(150), P::right(25, 180, 22)}, kDirtWidth,
+                       kDirtTrackTop);
   L.dirtTrack.path.bumps = {{.at = 25, .rampUp = 6, .top = 5, .rampDown = 9, .height = 1.6f},
                             {.at = 90, .rampUp = 7, .top = 0, .rampDown = 7, .height = 1.2f},
                             {.at = 260, .rampUp = 8, .top = 10, .rampDown = 10, .height = 2.2f}};
@@ -179,10 +181,10 @@ HubLayout author() {
     float x, width, depth, height;
     Color wall;
   };
-  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},   {72, 18, 14, 9, brick},
-                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre},  {143, 20, 18, 11, plaster},
+  const Lot north[] = {{28, 18, 16, 12, plaster}, {50, 20, 18, 21, stone},  {72, 18, 14, 9, brick},
+                       {96, 22, 20, 27, blue},    {120, 18, 16, 14, ochre}, {143, 20, 18, 11, plaster},
                        {167, 20, 16, 17, brick},  {190, 18, 14, 8, stone}};
-  const Lot south[] = {{32, 24, 18, 10, brick}, {60, 20, 16, 15, ochre},   {86, 24, 20, 23, stone},
+  const Lot south[] = {{32, 24, 18, 10, brick},   {60, 20, 16, 15, ochre}, {86, 24, 20, 23, stone},
                        {112, 20, 16, 9, plaster}, {137, 22, 18, 18, blue}, {162, 20, 16, 12, brick},
                        {187, 22, 18, 25, plaster}};
   int n = 1;
@@ -204,15 +206,19 @@ HubLayout author() {
     s.yawDegrees = kEast;
     L.parkingSpots.push_back(s);
   }
-  L.spawn = {"SpawnPoint", Vec3(-30, kPadTop, -150), kEast, 0};
+  L.spawn = {"SpawnPoint", Vec3(-26, kPadTop, -150), kEast, 0};
 
   // Reserved ground for what comes later, each with a sign by the road.
-  L.reservedAreas = {
-      area("ShootingRange", {240, 110}, {90, 60}, surface::kConcrete, Color{0.80f, 0.22f, 0.18f, 1}, {196, 72}, kWest),
-      area("CarPark", {-150, 248}, {70, 56}, surface::kStreet, Color{0.20f, 0.40f, 0.80f, 1}, {-150, 222}, kSouth),
-      area("WaterPit", {-50, 248}, {40, 56}, surface::kConcrete, Color{0.15f, 0.65f, 0.80f, 1}, {-50, 222}, kSouth),
-      area("TrampolineArea", {30, 248}, {40, 56}, surface::kGrass, Color{0.25f, 0.65f, 0.25f, 1}, {30, 222}, kSouth),
-      area("Portal", {110, 248}, {36, 56}, surface::kConcrete, Color{0.55f, 0.25f, 0.70f, 1}, {110, 222}, kSouth)};
+  L.reservedAreas = {area("ShootingRange", "Shooting Range", "میدان تیر", {240, 110}, {90, 60}, surface::kConcrete,
+                          Color{0.80f, 0.22f, 0.18f, 1}, {196, 72}, kWest),
+                     area("CarPark", "Car Park", "پارکینگ", {-150, 248}, {70, 56}, surface::kStreet,
+                          Color{0.20f, 0.40f, 0.80f, 1}, {-150, 222}, kSouth),
+                     area("WaterPit", "Water Pit", "استخر آب", {-50, 248}, {40, 56}, surface::kConcrete,
+                          Color{0.10f, 0.55f, 0.70f, 1}, {-50, 222}, kSouth),
+                     area("TrampolineArea", "Trampolines", "ترامپولین", {30, 248}, {40, 56}, surface::kGrass,
+                          Color{0.20f, 0.55f, 0.22f, 1}, {30, 222}, kSouth),
+                     area("Portal", "Portal", "دروازه", {110, 248}, {36, 56}, surface::kConcrete,
+                          Color{0.50f, 0.22f, 0.65f, 1}, {110, 222}, kSouth)};
   L.portalFrame.position = Vec3(110, kPadTop, 255);
   L.portalFrame.yawDegrees = kSouth;
 
@@ -230,20 +236,38 @@ HubLayout author() {
              lamps("MarketLampsSouth", {27.5f, kKerbTop, -126}, kEast, 8, kNorth),
              lamps("MainLampsWest", {-6.2f, 0, -265}, kNorth, 18, kEast)};
 
+  // The welcome board across Main Street from the lot, and signs at the attractions.
+  auto sign = [](std::string name, std::string english, std::string farsi, Vec3 at, float heading, Color board,
+                 Vec2 size = {5, 2.2f}) {
+    SignpostSettings s;
+    s.name = std::move(name);
+    s.english = std::move(english);
+    s.farsi = std::move(farsi);
+    s.position = at;
+    s.yawDegrees = heading;
+    s.boardColor = board;
+    s.boardSize = size;
+    return s;
+  };
+  L.signs = {sign("WelcomeSign", "Dastrova", "دستروا", {11, 0, -156}, kWest, Color{0.78f, 0.30f, 0.12f, 1}, {8, 3.5f}),
+             sign("DirtTrackSign", "Dirt Track", "پیست خاکی", {-160, 0, -150}, kEast, Color{0.45f, 0.30f, 0.16f, 1}),
+             sign("RampParkSign", "Ramp Park", "پارک رمپ", {-50, kPadTop, -186}, kEast, Color{0.70f, 0.45f, 0.10f, 1}),
+             sign("StuntPadSign", "Loop", "حلقه", {-32, kPadTop, -70}, kEast, Color{0.20f, 0.45f, 0.50f, 1})};
+
   // Hazards: a floor far below the world catches anything that falls out of it; a striped pad in
   // the ramp park throws a walker into a ragdoll.
   L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {700, 10, 700}, false},
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
 
   // Debug camera jump points, keys 1 to 9.
-  L.viewpoints = {{"Spawn", {-33, 1.7f, -151}, 84, 2},
-                  {"LongStraight", {-270, 3, -284}, kEast, 3},
+  L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
+                  {"LongStraight", {-292, 3, -284}, kEast, 3},
                   {"DirtTrack", {-252, 2.2f, -166}, 8, 4},
                   {"RampPark", {-140, 8, -215}, kEast, 12},
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},
-                  {"ReservedAreas", {-200, 25, 190}, 80, 15},
-                  {"Overview", {-330, 140, -330}, 45, 28}};
+                  {"ReservedAreas", {-166, 2.5f, 207}, 40, 0},
+                  {"Overview", {-340, 150, -340}, 45, 28}};
   return L;
 }
 

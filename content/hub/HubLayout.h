@@ -29,26 +29,26 @@ struct Viewpoint {
 struct TreeScatter {
   int count = 420;
   uint32_t seed = 7;
-  float minHeight = 5;        // metres
-  float maxHeight = 11;       // metres
-  float clearance = 6;        // metres kept from anything flattened (roads, pads)
+  float minHeight = 5;   // metres
+  float maxHeight = 11;  // metres
+  float clearance = 6;   // metres kept from anything flattened (roads, pads)
 };
 
 struct HubLayout {
-  float worldHalfSize = 320;  // metres from the centre to the boundary walls
+  float worldHalfSize = 338;  // metres from the centre to the boundary walls
   HillSettings terrain;       // reaches past the walls so the horizon is hills
   float flatShoulder = 8;     // metres of fully flat ground beside roads and pads (over a cell diagonal)
   float flatBlend = 28;       // metres over which the hills return
   float boundaryHeight = 60;  // metres of invisible wall around the world
 
-  RoadPieceSettings ringRoad;            // the loop road with its long straight
-  float longStraightMetres = 0;          // length of its first piece (the top-speed straight)
+  RoadPieceSettings ringRoad;                // the loop road with its long straight
+  float longStraightMetres = 0;              // length of its first piece (the top-speed straight)
   std::vector<RoadPieceSettings> streets;    // town streets, joined to the ring road
   std::vector<RoadPieceSettings> sidewalks;  // raised concrete kerbs
   RoadPieceSettings dirtTrack;
-  PadSettings dirtArena;                 // dusty ground the track runs on
+  PadSettings dirtArena;  // dusty ground the track runs on
 
-  std::vector<PadSettings> pads;         // concrete and asphalt surfaces
+  std::vector<PadSettings> pads;  // concrete and asphalt surfaces
   std::vector<RampSettings> ramps;
   LoopSettings loop;
   StairsSettings stairs;
@@ -58,9 +58,10 @@ struct HubLayout {
   Viewpoint spawn;
   std::vector<ReservedAreaSettings> reservedAreas;
   PortalFrameSettings portalFrame;
-  std::vector<ZoneVolume> zones;       // hazards by tag
+  std::vector<SignpostSettings> signs;  // free-standing signs: the welcome board, the attractions
+  std::vector<ZoneVolume> zones;  // hazards by tag
   std::vector<LampRow> lamps;
-  std::vector<Viewpoint> viewpoints;     // debug camera jump points, in key order
+  std::vector<Viewpoint> viewpoints;  // debug camera jump points, in key order
   TreeScatter trees;
 };
 

@@ -10,6 +10,7 @@
 #include "content/hub/HubLayout.h"
 #include "content/prefabs/Palette.h"
 #include "content/prefabs/Prefabs.h"
+#include "content/prefabs/SignLabels.h"
 #include "content/prefabs/WorldPiece.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,6 +28,8 @@ void buildEnvironment(Scene& s) {
   env.skyTop = {0.26f, 0.47f, 0.82f, 1};
   env.skyHorizon = {0.74f, 0.83f, 0.93f, 1};
   env.fogColor = {0.74f, 0.82f, 0.90f, 1};
+  // Below the horizon the sky fades into the haze, so the land's far rim never shows an edge.
+  env.groundColor = {0.56f, 0.61f, 0.64f, 1};
   env.fogDensity = 0.0028f;
   env.shadowDistance = 110;
   SceneObject& sun = s.createObject("Sun");
@@ -157,13 +160,23 @@ void buildHub(Scene& s) {
   for (auto& p : L.parkingSpots) buildParkingSpot(s, p, m, &row.transform());
   marker(s, L.spawn.name, L.spawn.position, L.spawn.yawDegrees);
 
-  // Reserved areas, each an object at its centre with its ground and sign.
-  for (auto& a : L.reservedAreas) {
+  // Reserved areas, each an object at its centre with its ground and lettered sign.
+  std::vector<SignLabel> labels;
+  for (auto& a : L.reservedAreas) labels.push_back({a.sign.english, a.sign.farsi, a.sign.boardColor});
+  for (auto& sg : L.signs) labels.push_back({sg.english, sg.farsi, sg.boardColor});
+  SignLabelSheet lettering = renderSignLabels(labels);
+  m.signFaces = Material::make(Color::white(), "SignFaces");
+  m.signFaces->setTexture(lettering.texture);
+  for (size_t i = 0; i < L.reservedAreas.size(); ++i) {
+    const ReservedAreaSettings& a = L.reservedAreas[i];
     SceneObject& root = marker(s, a.name, Vec3(a.pad.centre.x, a.pad.top, a.pad.centre.y), a.pad.yawDegrees);
     group(buildPad(s, a.pad, m), root);
-    group(buildSignpost(s, a.sign, m), root);
+    group(buildSignpost(s, a.sign, m, lettering.bands[i]), root);
     if (a.name == "Portal") group(buildPortalFrame(s, L.portalFrame, m), root);
   }
+  SceneObject& signs = s.createObject("Signs");
+  for (size_t i = 0; i < L.signs.size(); ++i)
+    buildSignpost(s, L.signs[i], m, lettering.bands[L.reservedAreas.size() + i], &signs.transform());
 
   for (auto& z : L.zones) buildZone(s, z, m);
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());

@@ -14,8 +14,8 @@ namespace content {
 using namespace engine;
 
 namespace {
-constexpr float kYardHalfSize = 40;     // metres
-constexpr float kYardWallHeight = 20;   // metres
+constexpr float kYardHalfSize = 40;    // metres
+constexpr float kYardWallHeight = 20;  // metres
 }  // namespace
 
 void buildYard(Scene& s) {

@@ -20,7 +20,7 @@ constexpr float kRoadLength = 4000;  // m, starting 100 m behind the spots
 constexpr float kVergeWidth = 200;   // m of grass each side
 constexpr float kMarkSpacing = 12;   // m between centre-line dashes
 
-constexpr float kTile = 200;         // m; the road is laid in tiles, as wheel rays miss on very long boxes
+constexpr float kTile = 200;  // m; the road is laid in tiles, as wheel rays miss on very long boxes
 
 // A flat surface of tiles with one visible plane over them.
 void slab(Scene& s, const char* name, const char* tag, Vec3 centre, Vec3 size, std::shared_ptr<Material> mat) {
@@ -47,8 +47,8 @@ void buildMotoTrack(Scene& s) {
   auto paint = Material::make(Color(0.9f, 0.9f, 0.85f), "RoadPaint");
   slab(s, "Street", "street", Vec3(0, 0, mid), Vec3(kRoadWidth, 1, kRoadLength), asphalt);
   for (float side : {-1.0f, 1.0f})
-    slab(s, side < 0 ? "VergeLeft" : "VergeRight", "Grass",
-         Vec3(side * (kRoadWidth + kVergeWidth) / 2, -0.02f, mid), Vec3(kVergeWidth, 1, kRoadLength), grass);
+    slab(s, side < 0 ? "VergeLeft" : "VergeRight", "Grass", Vec3(side * (kRoadWidth + kVergeWidth) / 2, -0.02f, mid),
+         Vec3(kVergeWidth, 1, kRoadLength), grass);
   auto dash = Mesh::box(Vec3(0.15f, 0.01f, 3));
   for (float z = 10; z < 1500; z += kMarkSpacing) {
     SceneObject& d = s.createObject("Dash", nullptr);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/motorbike/BikeClips.h"
+#include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -224,15 +224,14 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& wheelBack = wheel(axleBack, "WheelBack", rimMat);
 
   // Sounds: the engine set is switched on with the ride; the contact thud is always there.
-  SceneObject& sounds = child(root, "Sounds", Vec3(0, 0.55f - h, 0));
-  const BikeClips& clips = bikeClips();
-  AudioSource& idle = sound(sounds, "IdleEngine", clips.idleEngine, true, 1, true);
-  AudioSource& low = sound(sounds, "LowEngine", clips.lowEngine, true, 0.5f, true);
-  AudioSource& high = sound(sounds, "HighEngine", clips.highEngine, true, 0, true);
-  AudioSource& nitro = sound(sounds, "Nitro", clips.nitro, true, 0, false);
-  AudioSource& gear = sound(sounds, "SwitchGear", clips.switchGear, false, 0.8f, false);
-  sounds.setActive(false);
-  AudioSource& crashThud = sound(root, "CrashSound", clips.lowCrash, false, 1, false);
+  SceneObject& engineSounds = child(root, "Sounds", Vec3(0, 0.55f - h, 0));
+  AudioSource& idle = sound(engineSounds, "IdleEngine", sounds::engineIdle(), true, 1, true);
+  AudioSource& low = sound(engineSounds, "LowEngine", sounds::engineLow(), true, 0.5f, true);
+  AudioSource& high = sound(engineSounds, "HighEngine", sounds::engineHigh(), true, 0, true);
+  AudioSource& nitro = sound(engineSounds, "Nitro", sounds::nitro(), true, 0, false);
+  AudioSource& gear = sound(engineSounds, "SwitchGear", sounds::gearChange(), false, 0.8f, false);
+  engineSounds.setActive(false);
+  AudioSource& crashThud = sound(root, "CrashSound", sounds::crashThud(), false, 1, false);
 
   // The template each wheel's dust is copied from.
   SceneObject& dust = child(root, "WheelDust", Vec3(0));
@@ -274,22 +273,22 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.bikeParticles.shiftParticle1 = &exhaustFx;
 
   // The Hub's surfaces: hard ones roll quietly and only smoke when braking; dirt and grass dust.
-  auto surface = [&](const char* tag, bool dusty, Color dustColour) {
+  auto surface = [&](const char* tag, Surface kind, bool dusty, Color dustColour) {
     BikeControl::HitGround g;
     g.tag = tag;
     g.grounded = dusty;
-    g.brakeSound = dusty ? clips.dirtSkid : clips.streetSkid;
-    g.groundSound = dusty ? clips.dirtRoll : clips.streetRoll;
+    g.brakeSound = sounds::tyreSkid(kind);
+    g.groundSound = sounds::tyreRoll(kind);
     g.brakeColor = dustColour;
     return g;
   };
   const Color smoke(0.78f, 0.78f, 0.78f, 0.7f);
-  bike.bikeSetting.hitGround = {surface("street", false, smoke),
-                                surface("Concrete", false, smoke),
-                                surface("Loop", false, smoke),
-                                surface("Wood", false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
-                                surface("Dirt", true, Color(0.55f, 0.42f, 0.28f, 0.7f)),
-                                surface("Grass", true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
+  bike.bikeSetting.hitGround = {surface("street", Surface::Asphalt, false, smoke),
+                                surface("Concrete", Surface::Concrete, false, smoke),
+                                surface("Loop", Surface::Asphalt, false, smoke),
+                                surface("Wood", Surface::Wood, false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
+                                surface("Dirt", Surface::Dirt, true, Color(0.55f, 0.42f, 0.28f, 0.7f)),
+                                surface("Grass", Surface::Grass, true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
   bike.bikeSetting.MainBody = &mainBody.transform();

@@ -12,14 +12,14 @@ namespace content {
 
 // Tuning of the rigid body that carries the motorbike (designer data).
 struct MotorbikeTuning {
-  float mass = 800;                         // kg, rider included
+  float mass = 800;  // kg, rider included
   // kg·m² about pitch, yaw and roll. Pitch is kept deliberately stiff: it damps the pitch and
   // bounce the suspension otherwise picks up at top speed.
   engine::Vec3 inertia{3500, 380, 110};
-  float drag = 0.012f;                      // linear damping, 1/s: sets the top speed
-  float rideHeight = 1.0f;                  // m from the ground to the root at rest (centre of mass 0.4 m up)
-  float frontAxleZ = 1.0f;                  // m ahead of the centre of mass
-  float rearAxleZ = -0.4f;                  // m behind it: the driven rear carries 70 % of the weight
+  float drag = 0.012f;      // linear damping, 1/s: sets the top speed
+  float rideHeight = 1.0f;  // m from the ground to the root at rest (centre of mass 0.4 m up)
+  float frontAxleZ = 1.0f;  // m ahead of the centre of mass
+  float rearAxleZ = -0.4f;  // m behind it: the driven rear carries 70 % of the weight
 };
 // The tuning new motorbikes are built with; tuning tools may change it before building.
 MotorbikeTuning& motorbikeTuning();

@@ -35,8 +35,7 @@ class RideStarter : public FrameSystem {
     // On a world with a test straight the ride starts there, so the throttle can be held at once.
     if (SceneObject* start = scene.find("LongStraightStart")) {
       Transform& at = start->transform();
-      moto->transform().setPositionAndRotation(at.position() + at.up() * motorbikeTuning().rideHeight,
-                                               at.rotation());
+      moto->transform().setPositionAndRotation(at.position() + at.up() * motorbikeTuning().rideHeight, at.rotation());
     }
     // The bike skips its parking settle and is switched on the way boarding does it.
     bike->stopAllRoutines();

@@ -13,6 +13,7 @@ namespace content {
 using engine::Color;
 using engine::Vec2;
 using engine::Vec3;
+using engine::Vec4;
 
 struct Geometry {
   std::vector<Vec3> positions;

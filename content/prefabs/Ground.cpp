@@ -35,8 +35,8 @@ SceneObject& buildPad(Scene& s, const PadSettings& p, const WorldMaterials& m, T
   bool asphalt = p.surfaceTag == surface::kStreet;
   bool dusty = p.surfaceTag == surface::kDirt;
   bool grass = p.surfaceTag == surface::kGrass;
-  SceneObject& o = makePiece(s, p.name, p.surfaceTag, layer::kTerrain, {Vec3(p.centre.x, 0, p.centre.y), p.yawDegrees},
-                             parent);
+  SceneObject& o =
+      makePiece(s, p.name, p.surfaceTag, layer::kTerrain, {Vec3(p.centre.x, 0, p.centre.y), p.yawDegrees}, parent);
   Color c = dusty ? palette::kDirt : (grass ? palette::kGrassLow : Color::white());
   Geometry g = padGeometry(p, c);
   addSolid(o, g);

@@ -13,9 +13,12 @@ SceneObject& buildParkingSpot(Scene& s, const ParkingSpotSettings& p, const Worl
   return o;
 }
 
-SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Transform* parent) {
+SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Vec4 band, Transform* parent) {
   SceneObject& o = makePiece(s, p.name, "Untagged", layer::kDefault, {p.position, p.yawDegrees}, parent);
-  addVisual(o, signpostGeometry(p, palette::kSignPost, palette::kMetal), m.painted);
+  SignpostParts parts = signpostGeometry(p, palette::kSignPost, palette::kMetal, band);
+  addVisual(o, parts.frame, m.painted);
+  SceneObject& face = makePiece(s, p.name + "Face", "Untagged", layer::kDefault, {}, &o.transform());
+  addVisual(face, parts.face, m.signFaces, false);
   constexpr float kPostSize = 0.14f;
   float px = p.boardSize.x * 0.5f - 0.35f;
   float top = p.boardHeight + p.boardSize.y;
@@ -79,7 +82,10 @@ SceneObject& buildLampRow(Scene& s, const LampRow& row, const WorldMaterials& m,
     h.transform(row.armYawDegrees, at);
     poles.append(p);
     heads.append(h);
-    addBox(root, at + Vec3(0, row.lamp.height * 0.5f, 0), Vec3(row.lamp.pole, row.lamp.height, row.lamp.pole));
+    // One object per pole keeps each collider's object small for the physics world's lookups.
+    SceneObject& pole =
+        makePiece(s, row.name + std::to_string(i + 1), "Untagged", layer::kDefault, {at, 0}, &root.transform());
+    addBox(pole, Vec3(0, row.lamp.height * 0.5f, 0), Vec3(row.lamp.pole, row.lamp.height, row.lamp.pole));
   }
   addVisual(root, poles, m.painted);
   SceneObject& glow = makePiece(s, row.name + "Heads", "Untagged", layer::kDefault, {}, &root.transform());
@@ -91,11 +97,12 @@ SceneObject& buildTrees(Scene& s, const std::vector<TreeSpot>& trees, const Worl
   SceneObject& root = makePiece(s, "Trees", "Untagged", layer::kDefault, {}, parent);
   Geometry all;
   for (auto& t : trees) {
-    Geometry one = treeGeometry(t.height, palette::kTrunk, palette::kFoliage);
-    one.transform(t.yawDegrees, t.position);
-    all.append(one);
+    Geometry shape = treeGeometry(t.height, palette::kTrunk, palette::kFoliage);
+    shape.transform(t.yawDegrees, t.position);
+    all.append(shape);
     float trunk = std::max(0.25f, t.height * 0.05f);
-    addBox(root, t.position + Vec3(0, t.height * 0.25f, 0), Vec3(trunk, t.height * 0.5f, trunk));
+    SceneObject& one = makePiece(s, "Tree", "Untagged", layer::kDefault, {t.position, 0}, &root.transform());
+    addBox(one, Vec3(0, t.height * 0.25f, 0), Vec3(trunk, t.height * 0.5f, trunk));
   }
   addVisual(root, all, m.painted);
   return root;

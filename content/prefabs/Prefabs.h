@@ -18,8 +18,7 @@ using engine::Transform;
 
 // Ground and surfaces.
 SceneObject& buildTerrain(Scene& s, const TerrainShape& shape, const std::string& tag, const WorldMaterials& m);
-SceneObject& buildRoadPiece(Scene& s, const RoadPieceSettings& r, const WorldMaterials& m,
-                            Transform* parent = nullptr);
+SceneObject& buildRoadPiece(Scene& s, const RoadPieceSettings& r, const WorldMaterials& m, Transform* parent = nullptr);
 SceneObject& buildPad(Scene& s, const PadSettings& p, const WorldMaterials& m, Transform* parent = nullptr);
 
 // Stunt pieces.
@@ -36,7 +35,9 @@ SceneObject& buildPortalFrame(Scene& s, const PortalFrameSettings& p, const Worl
 // Markers.
 SceneObject& buildParkingSpot(Scene& s, const ParkingSpotSettings& p, const WorldMaterials& m,
                               Transform* parent = nullptr);
-SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Transform* parent = nullptr);
+// `band` is the sign's lettering in the material's texture (see SignLabels).
+SceneObject& buildSignpost(Scene& s, const SignpostSettings& p, const WorldMaterials& m, Vec4 band,
+                           Transform* parent = nullptr);
 
 // A box volume with a tag (hazards, later triggers); a striped pad shows it when asked.
 struct ZoneVolume {

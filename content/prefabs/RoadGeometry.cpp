@@ -13,16 +13,18 @@ Vec3 at(const PathSample& s, const StripSettings& strip, float offset, float lif
 }
 
 // A ribbon between two offsets across the strip, through the given samples.
-void addRibbon(Geometry& g, const std::vector<PathSample>& samples, const StripSettings& strip, float left,
-               float right, float lift, Color color, float uvMetres) {
+void addRibbon(Geometry& g, const std::vector<PathSample>& samples, const StripSettings& strip, float left, float right,
+               float lift, Color color, float uvMetres) {
   if (samples.size() < 2) return;
   uint32_t prevL = 0, prevR = 0;
   for (size_t i = 0; i < samples.size(); ++i) {
     const PathSample& s = samples[i];
     Vec3 a = at(s, strip, left, lift), b = at(s, strip, right, lift);
     Vec3 along = Vec3(s.direction.x, 0, s.direction.y);
-    if (i + 1 < samples.size()) along = at(samples[i + 1], strip, 0) - at(s, strip, 0);
-    else along = at(s, strip, 0) - at(samples[i - 1], strip, 0);
+    if (i + 1 < samples.size())
+      along = at(samples[i + 1], strip, 0) - at(s, strip, 0);
+    else
+      along = at(s, strip, 0) - at(samples[i - 1], strip, 0);
     Vec3 n = engine::normalized(engine::cross(along, b - a));
     float v = s.distance / uvMetres;
     uint32_t l = g.addVertex(a, n, Vec2(0, v), color);
@@ -89,15 +91,16 @@ Geometry buildSkirts(const std::vector<PathSample>& samples, const StripSettings
       Vec3 ta = at(a, strip, side * half), tb = at(b, strip, side * half);
       Vec3 ba(ta.x, bottom, ta.z), bb(tb.x, bottom, tb.z);
       // Faces outward: clockwise as seen from that side.
-      if (side > 0) g.addQuad(ba, ta, tb, bb, strip.color, Vec2(1, (ta.y - bottom) / strip.uvMetres));
-      else g.addQuad(bb, tb, ta, ba, strip.color, Vec2(1, (ta.y - bottom) / strip.uvMetres));
+      if (side > 0)
+        g.addQuad(ba, ta, tb, bb, strip.color, Vec2(1, (ta.y - bottom) / strip.uvMetres));
+      else
+        g.addQuad(bb, tb, ta, ba, strip.color, Vec2(1, (ta.y - bottom) / strip.uvMetres));
     }
   }
   return g;
 }
 
-Geometry buildMarkings(const std::vector<PathSample>& samples, const StripSettings& strip,
-                       const MarkingSettings& m) {
+Geometry buildMarkings(const std::vector<PathSample>& samples, const StripSettings& strip, const MarkingSettings& m) {
   Geometry g;
   if (samples.size() < 2) return g;
   float first = samples.front().distance + m.trimStart;

@@ -25,8 +25,8 @@ struct MarkingGap {
 
 struct MarkingSettings {
   bool centreLine = true;
-  float dashMetres = 3;     // painted length of a centre dash
-  float gapMetres = 6;      // unpainted length between dashes
+  float dashMetres = 3;  // painted length of a centre dash
+  float gapMetres = 6;   // unpainted length between dashes
   bool edgeLines = true;
   float lineWidth = 0.15f;  // metres
   float edgeInset = 0.4f;   // metres from the strip edge to the middle of the edge line

@@ -24,11 +24,11 @@ struct PathPiece {
 
 // A jump on the centre line: up-slope, flat top, down-slope (a table-top when the top is long).
 struct PathBump {
-  float at = 0;          // metres from the path start to the foot of the up-slope
-  float rampUp = 6;      // metres
-  float top = 4;         // metres of flat top
-  float rampDown = 8;    // metres
-  float height = 1.5f;   // metres above the road
+  float at = 0;         // metres from the path start to the foot of the up-slope
+  float rampUp = 6;     // metres
+  float top = 4;        // metres of flat top
+  float rampDown = 8;   // metres
+  float height = 1.5f;  // metres above the road
   float span() const { return rampUp + top + rampDown; }
 };
 

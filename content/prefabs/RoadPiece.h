@@ -11,11 +11,11 @@ struct RoadPieceSettings {
   std::string name = "Road";
   RoadPath path;
   StripSettings strip;
-  bool painted = true;        // draws markings
+  bool painted = true;  // draws markings
   MarkingSettings markings;
-  bool skirts = false;        // sides down into the ground (raised tracks, kerbs)
+  bool skirts = false;  // sides down into the ground (raised tracks, kerbs)
   std::string surfaceTag = "street";
-  float sampleSpacing = 4;    // metres between centre-line samples on straights
+  float sampleSpacing = 4;  // metres between centre-line samples on straights
 };
 
 }  // namespace content

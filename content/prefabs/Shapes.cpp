@@ -17,8 +17,8 @@ void addWallRect(Geometry& g, Vec3 centre, Vec3 n, float width, float y0, float 
   Vec3 t = engine::cross(n, kUp);
   float hw = width * 0.5f;
   Vec3 base = centre + n * kWindowInset;
-  g.addQuad(base - t * hw + kUp * y0, base - t * hw + kUp * y1, base + t * hw + kUp * y1, base + t * hw + kUp * y0,
-            n, c, Vec2(width, y1 - y0));
+  g.addQuad(base - t * hw + kUp * y0, base - t * hw + kUp * y1, base + t * hw + kUp * y1, base + t * hw + kUp * y0, n,
+            c, Vec2(width, y1 - y0));
 }
 
 // A flat painted rectangle on the ground (local x, z), lifted over the surface at `y`.
@@ -58,8 +58,7 @@ Geometry rampGeometry(const RampSettings& r, Color top, Color sides) {
     float z = s / slopeLen * r.length, y = s / slopeLen * r.height;
     float z1 = (s + kSeam) / slopeLen * r.length, y1 = (s + kSeam) / slopeLen * r.height;
     Vec3 off = n * 0.008f;
-    g.addQuad(Vec3(-hw, y, z) + off, Vec3(-hw, y1, z1) + off, Vec3(hw, y1, z1) + off, Vec3(hw, y, z) + off, n,
-              sides);
+    g.addQuad(Vec3(-hw, y, z) + off, Vec3(-hw, y1, z1) + off, Vec3(hw, y1, z1) + off, Vec3(hw, y, z) + off, n, sides);
   }
   return g;
 }
@@ -122,10 +121,10 @@ GarageParts garageGeometry(const GarageSettings& s, Color roof, Color trim) {
   constexpr float kRoofOverhang = 0.8f;
   constexpr float kBandHeight = 0.7f;
   parts.boxes = {
-      {{0, kFloorThickness * 0.5f, 0}, {w, kFloorThickness, d}},              // floor
-      {{0, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}},                       // back wall
-      {{-w * 0.5f + t * 0.5f, h * 0.5f, 0}, {t, h, d}},                       // left wall
-      {{w * 0.5f - t * 0.5f, h * 0.5f, 0}, {t, h, d}},                        // right wall
+      {{0, kFloorThickness * 0.5f, 0}, {w, kFloorThickness, d}},  // floor
+      {{0, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}},           // back wall
+      {{-w * 0.5f + t * 0.5f, h * 0.5f, 0}, {t, h, d}},           // left wall
+      {{w * 0.5f - t * 0.5f, h * 0.5f, 0}, {t, h, d}},            // right wall
       {{0, h + kRoofThickness * 0.5f, kRoofOverhang * 0.5f}, {w + 0.4f, kRoofThickness, d + kRoofOverhang}},  // roof
   };
   for (size_t i = 0; i < parts.boxes.size(); ++i) {
@@ -133,8 +132,8 @@ GarageParts garageGeometry(const GarageSettings& s, Color roof, Color trim) {
     parts.walls.addBox(c, size, i == 4 ? roof : (i == 0 ? trim : s.wallColor));
   }
   // A coloured band over the opening marks the garage from the lot.
-  parts.walls.addBox(Vec3(0, h - kBandHeight * 0.5f, d * 0.5f + kRoofOverhang - 0.1f), Vec3(w + 0.4f, kBandHeight, 0.2f),
-                     Color{0.75f, 0.22f, 0.16f, 1});
+  parts.walls.addBox(Vec3(0, h - kBandHeight * 0.5f, d * 0.5f + kRoofOverhang - 0.1f),
+                     Vec3(w + 0.4f, kBandHeight, 0.2f), Color{0.75f, 0.22f, 0.16f, 1});
   return parts;
 }
 
@@ -173,8 +172,9 @@ Geometry padBorderGeometry(const PadSettings& p, Color paint) {
   return g;
 }
 
-Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame) {
-  Geometry g;
+SignpostParts signpostGeometry(const SignpostSettings& s, Color post, Color frame, Vec4 band) {
+  SignpostParts parts;
+  Geometry& g = parts.frame;
   constexpr float kPost = 0.14f;
   constexpr float kBoard = 0.08f;
   constexpr float kFrame = 0.12f;
@@ -184,12 +184,18 @@ Geometry signpostGeometry(const SignpostSettings& s, Color post, Color frame) {
   g.addBox(Vec3(px, top * 0.5f, -0.1f), Vec3(kPost, top, kPost), post);
   g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, 0),
            Vec3(s.boardSize.x + 2 * kFrame, s.boardSize.y + 2 * kFrame, kBoard), frame);
-  g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, kBoard * 0.5f + 0.01f),
-           Vec3(s.boardSize.x, s.boardSize.y, 0.02f), s.boardColor);
-  // A white stripe across the board reads as a label from afar.
-  g.addBox(Vec3(0, s.boardHeight + s.boardSize.y * 0.5f, kBoard * 0.5f + 0.025f),
-           Vec3(s.boardSize.x * 0.7f, s.boardSize.y * 0.18f, 0.01f), Color{0.95f, 0.95f, 0.95f, 1});
-  return g;
+  // The face, seen from +z: its left edge is at +x.
+  float hw = s.boardSize.x * 0.5f, y0 = s.boardHeight, y1 = s.boardHeight + s.boardSize.y;
+  float z = kBoard * 0.5f + 0.01f;
+  Vec3 n(0, 0, 1);
+  Geometry& f = parts.face;
+  uint32_t a = f.addVertex(Vec3(hw, y0, z), n, Vec2(band.x, band.w));
+  uint32_t b = f.addVertex(Vec3(hw, y1, z), n, Vec2(band.x, band.y));
+  uint32_t c = f.addVertex(Vec3(-hw, y1, z), n, Vec2(band.z, band.y));
+  uint32_t d = f.addVertex(Vec3(-hw, y0, z), n, Vec2(band.z, band.w));
+  f.addTriangle(a, b, c);
+  f.addTriangle(a, c, d);
+  return parts;
 }
 
 Geometry loopGeometry(const LoopSettings& l, Color surface, Color underside) {

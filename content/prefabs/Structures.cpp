@@ -7,8 +7,8 @@
 namespace content {
 
 SceneObject& buildBuilding(Scene& s, const BuildingSettings& b, const WorldMaterials& m, Transform* parent) {
-  SceneObject& o = makePiece(s, b.name, surface::kConcrete, layer::kWalls,
-                             {Vec3(b.centre.x, 0, b.centre.y), b.yawDegrees}, parent);
+  SceneObject& o =
+      makePiece(s, b.name, surface::kConcrete, layer::kWalls, {Vec3(b.centre.x, 0, b.centre.y), b.yawDegrees}, parent);
   addVisual(o, buildingGeometry(b, palette::kRoof, palette::kGlass), m.painted);
   // A box is the whole building to physics: walls and the flat roof.
   constexpr float kParapetHeight = 0.8f;

@@ -9,8 +9,8 @@ namespace content {
 SceneObject& buildRamp(Scene& s, const RampSettings& r, const WorldMaterials& m, Transform* parent) {
   SceneObject& o = makePiece(s, r.name, r.surfaceTag, layer::kDefault, {r.position, r.yawDegrees}, parent);
   bool wood = r.surfaceTag == surface::kWood;
-  Geometry g = rampGeometry(r, wood ? palette::kWood : palette::kConcrete,
-                            wood ? palette::kWoodDark : palette::kConcreteDark);
+  Geometry g =
+      rampGeometry(r, wood ? palette::kWood : palette::kConcrete, wood ? palette::kWoodDark : palette::kConcreteDark);
   addSolid(o, g);
   addVisual(o, g, wood ? m.wood : m.painted);
   return o;

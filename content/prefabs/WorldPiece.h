@@ -25,8 +25,7 @@ struct PiecePose {
 
 // A new object at a pose, tagged with its surface and put on the named layer.
 engine::SceneObject& makePiece(engine::Scene& scene, const std::string& name, const std::string& tag,
-                               const std::string& layerName, PiecePose pose = {},
-                               engine::Transform* parent = nullptr);
+                               const std::string& layerName, PiecePose pose = {}, engine::Transform* parent = nullptr);
 // The physics layer of a name in the layer table.
 int pieceLayer(const std::string& layerName);
 // Draws the geometry (in the object's space) as static scenery.

@@ -120,7 +120,7 @@ void Animator::setFloat(std::string_view n, float value) {
   int i = param(n);
   if (i >= 0 && std::isfinite(value)) parameters_.values[static_cast<size_t>(i)] = value;
 }
-void Animator::setInteger(std::string_view n, int value) {
+void Animator::setInt(std::string_view n, int value) {
   int i = param(n);
   if (i >= 0) parameters_.values[static_cast<size_t>(i)] = static_cast<float>(value);
 }
@@ -140,7 +140,7 @@ float Animator::getFloat(std::string_view n) const {
   int i = param(n);
   return i >= 0 ? parameters_.values[static_cast<size_t>(i)] : 0.0f;
 }
-int Animator::getInteger(std::string_view n) const {
+int Animator::getInt(std::string_view n) const {
   int i = param(n);
   return i >= 0 ? static_cast<int>(std::lround(parameters_.values[static_cast<size_t>(i)])) : 0;
 }

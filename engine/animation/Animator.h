@@ -42,12 +42,12 @@ class Animator : public Behaviour {
 
   // --- parameters (unknown names warn once each and are ignored; reads give 0/false) ---
   void setFloat(std::string_view name, float value);
-  void setInteger(std::string_view name, int value);
+  void setInt(std::string_view name, int value);
   void setBool(std::string_view name, bool value);
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   float getFloat(std::string_view name) const;
-  int getInteger(std::string_view name) const;
+  int getInt(std::string_view name) const;
   bool getBool(std::string_view name) const;
   bool hasParameter(std::string_view name) const;
 

@@ -71,6 +71,46 @@ bool exactBoxHit(const btCollisionObject* o, const btVector3& from, const btVect
   normal = t.getBasis() * n;
   return true;
 }
+
+namespace {
+// Walks the broadphase along the ray like Bullet's own ray test does, but answers boxes itself.
+struct RayVisitor : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromT, toT;
+  btCollisionWorld::RayResultCallback& cb;
+  RayVisitor(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c)
+      : from(a), to(b), fromT(btQuaternion::getIdentity(), a), toT(btQuaternion::getIdentity(), b), cb(c) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+    btScalar fraction = 1;
+    btVector3 normal;
+    if (o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (exactBoxHit(o, from, to, fraction, normal) && fraction <= cb.m_closestHitFraction) {
+        btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+        cb.addSingleResult(r, true);
+      }
+      return true;
+    }
+    btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    return true;
+  }
+};
+}  // namespace
+
+void WorldImpl::rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+  RayVisitor visitor(from, to, cb);
+  broadphase.rayTest(from, to, visitor, btVector3(0, 0, 0), btVector3(0, 0, 0));
+}
+
 }  // namespace detail
 
 namespace {
@@ -194,7 +234,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   float len = std::min(maxDistance, kMaxQueryDistance);
   btVector3 from = bt(origin), to = bt(origin + engine::normalized(direction) * len);
   RayCollector cb({*impl_, mask, hitsTriggers(*this, triggers)}, true, from, to);
-  impl_->world.rayTest(from, to, cb);
+  impl_->rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
   return cb.hits;
 }
@@ -205,7 +245,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   float len = std::min(maxDistance, kMaxQueryDistance);
   btVector3 from = bt(origin), to = bt(origin + engine::normalized(direction) * len);
   RayCollector cb({*impl_, mask, hitsTriggers(*this, triggers)}, false, from, to);
-  impl_->world.rayTest(from, to, cb);
+  impl_->rayTest(from, to, cb);
   if (cb.hits.empty()) return false;
   hit = cb.hits.front();
   return true;

@@ -214,6 +214,7 @@ void RigidBody::sleep() {
   rb.setAngularVelocity(btVector3(0, 0, 0));
   rb.clearForces();
   rb.setActivationState(ISLAND_SLEEPING);
+  rec_->sleptAtVersion = transform().version();
 }
 
 void RigidBody::wakeUp() {

@@ -14,7 +14,7 @@ namespace {
 constexpr float kStickSpeed = 0.3f;      // m/s: below this at the contact, tyres grip statically
 constexpr float kSlipSpeedFloor = 0.5f;  // m/s: keeps slip ratios finite near a standstill
 constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wheels
-constexpr int kBisections = 24;          // steps of the implicit tyre solve
+constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
 constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
 constexpr float kMinWheelMass = 0.1f;    // kg
 constexpr float kAnchorRate = 0.2f;      // share of a gripping contact's drift taken back per step
@@ -180,7 +180,7 @@ void WheelSolver::prepare(detail::WorldImpl& world, detail::BodyRec& b, WheelSta
   float length = lead + travel + radius;
   btVector3 from = bt(top + s.up * lead), to = bt(top - s.up * (travel + radius));
   WheelRay ray(from, to, &b, Layers::instance().collisionMask(w.object().layer()), world);
-  world.world.rayTest(from, to, ray);
+  world.rayTest(from, to, ray);
   s.grounded = ray.hasHit();
   if (!s.grounded) {
     w.compression_ = 0;

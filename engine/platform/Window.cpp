@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -21,7 +26,6 @@ namespace {
 
 constexpr int kGlMajor = 3, kGlMinor = 3;      // desktop target
 constexpr int kGlesMajor = 3, kGlesMinor = 0;  // mobile target
-constexpr int kDefaultRefresh = 60;            // Hz, when the display does not say
 
 double nowSeconds() {
   using namespace std::chrono;
@@ -35,7 +39,33 @@ std::string timestampName() {
   return buf;
 }
 
+// Sanitizer builds: the GL driver keeps a few allocations for the life of the process. Keep its
+// libraries loaded so their frames have names, and leave those allocations out of leak reports.
+#if defined(__SANITIZE_ADDRESS__)
+void pinGlDriver() {
+  // Loaded up front too: a failed context creation loads and unloads them in one call.
+  for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void pinGlDriver() {}
+#endif
+
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\n";
+}
+#endif
 
 Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
 
@@ -53,6 +83,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
     error = noDisplay;
     return nullptr;
   }
+  pinGlDriver();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless, or under xvfb-run, or with SDL_VIDEODRIVER=offscreen";
@@ -86,12 +117,14 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
+  pinGlDriver();
   if (!w->context_) {
     error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (" +
             SDL_GetError() + "); the game needs OpenGL 3.3 or OpenGL ES 3.0 (DASTROVA_GLES=1)";
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  pinGlDriver();
   int version = epoxy_gl_version();
   bool gles = !epoxy_is_desktop_gl();
   int needed = gles ? kGlesMajor * 10 + kGlesMinor : kGlMajor * 10 + kGlMinor;
@@ -123,6 +156,13 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
 }
 
 Window::~Window() {
+  if (presented_ > 1) {
+    double seconds = nowSeconds() - firstPresentAt_;
+    char line[128];
+    std::snprintf(line, sizeof line, "Presented %lld frames in %.1f s (%.1f per second)", static_cast<long long>(presented_),
+                  seconds, seconds > 0 ? static_cast<double>(presented_ - 1) / seconds : 0.0);
+    Log::info(line);
+  }
   renderer_.reset();  // GL objects go while the context is still current
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
@@ -146,9 +186,8 @@ void Window::applyDisplay() {
     d.fullScreen = d.requestedFullScreen;
   }
   if (d.vSyncCount != appliedVSync_) {
-    // Late swap tearing (-1) where offered, else plain vertical sync.
-    if (d.vSyncCount > 0 && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (d.vSyncCount == 0) SDL_GL_SetSwapInterval(0);
+    // Every n-th refresh where the driver offers it, else every refresh.
+    if (SDL_GL_SetSwapInterval(d.vSyncCount) != 0 && d.vSyncCount > 0) SDL_GL_SetSwapInterval(1);
     appliedVSync_ = d.vSyncCount;
   }
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
@@ -188,33 +227,17 @@ void Window::present() {
     else Log::error("Screenshot failed: " + error);
   }
   SDL_GL_SwapWindow(window_);
-  ++presented_;
+  if (presented_++ == 0) firstPresentAt_ = nowSeconds();
   limitFrameRate();
 }
 
 void Window::limitFrameRate() {
   DisplayState& d = DisplayState::of(rt_);
-  double period = 0;
-  if (d.vSyncCount > 0) {
-    // The swap waits for the display where vertical sync works; this keeps the pace where it does not.
-    SDL_DisplayMode mode;
-    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh;
-    period = d.vSyncCount / static_cast<double>(hz);
-  } else if (d.targetFrameRate > 0) {
-    period = 1.0 / d.targetFrameRate;
-  }
-  double now = nowSeconds();
-  if (period <= 0) {
-    nextFrameAt_ = now;
-    return;
-  }
-  if (nextFrameAt_ > now) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
-    now = nowSeconds();
-  }
-  // A late frame starts the pace afresh rather than rushing to catch up.
-  nextFrameAt_ = std::max(nextFrameAt_ + period, now);
-  if (nextFrameAt_ - now > period) nextFrameAt_ = now + period;
+  SDL_DisplayMode mode;
+  int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  // With vertical sync the swap waits where it works; the pacer keeps the pace where it does not.
+  double w = pacer_.wait(nowSeconds(), FramePacer::period(d.targetFrameRate, d.vSyncCount, hz));
+  if (w > 0) std::this_thread::sleep_for(std::chrono::duration<double>(w));
 }
 
 }  // namespace engine

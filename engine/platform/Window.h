@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/FramePacer.h"
 
 struct SDL_Window;
 
@@ -61,7 +62,8 @@ class Window : public FrameSystem {
   int width_ = 0, height_ = 0;
   int appliedVSync_ = -1;
   int64_t presented_ = 0;
-  double nextFrameAt_ = 0;
+  FramePacer pacer_;
+  double firstPresentAt_ = 0;
 };
 
 }  // namespace engine

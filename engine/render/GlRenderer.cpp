@@ -121,7 +121,13 @@ struct GlRenderer::Impl {
   std::vector<Batch> batches;
   const Scene* batchScene = nullptr;
   uint64_t batchRevision = ~0ull;
-  std::vector<std::tuple<MeshRenderer*, uint64_t, uint64_t, uint64_t>> batchSources;  // renderer, transform, material, mesh versions
+  // What each merged renderer looked like when baked: transform, material and mesh versions.
+  struct BatchSource {
+    MeshRenderer* renderer;
+    uint64_t transform, material, mesh;
+    const void *materialPtr, *meshPtr;
+  };
+  std::vector<BatchSource> batchSources;
   int64_t frames = 0;
 
   std::vector<Item> items, transparent;
@@ -216,11 +222,17 @@ struct GlRenderer::Impl {
 
   bool batchesStale(RenderWorld& world) {
     if (batchScene != &world.scene() || batchRevision != world.staticRevision()) return true;
-    // Static objects should not move or change, but if they do the batch follows.
-    for (auto& [r, tv, mv, meshv] : batchSources) {
-      if (r->transform().version() != tv) return true;
-      if ((r->material ? r->material->version() : 0) != mv) return true;
-      if ((r->mesh ? r->mesh->version() : 0) != meshv) return true;
+    // Static objects should not move or change, but if they do the batch follows (a material
+    // turning opaque or transparent moves a renderer in or out).
+    size_t accepted = 0;
+    for (MeshRenderer* r : world.renderers())
+      if (StaticBatch::accepts(*r)) ++accepted;
+    if (accepted != batchSources.size()) return true;
+    for (const BatchSource& b : batchSources) {
+      const MeshRenderer& r = *b.renderer;
+      if (r.transform().version() != b.transform || r.material.get() != b.materialPtr || r.mesh.get() != b.meshPtr)
+        return true;
+      if ((r.material ? r.material->version() : 0) != b.material || (r.mesh ? r.mesh->version() : 0) != b.mesh) return true;
     }
     return false;
   }
@@ -233,8 +245,8 @@ struct GlRenderer::Impl {
     for (MeshRenderer* r : world.renderers())
       if (StaticBatch::accepts(*r)) {
         statics.push_back(r);
-        batchSources.emplace_back(r, r->transform().version(), r->material ? r->material->version() : 0,
-                                  r->mesh ? r->mesh->version() : 0);
+        batchSources.push_back({r, r->transform().version(), r->material ? r->material->version() : 0,
+                                r->mesh ? r->mesh->version() : 0, r->material.get(), r->mesh.get()});
       }
     StaticBatch sb = StaticBatch::build(statics);
     for (StaticBatchPart& p : sb.parts) {

@@ -79,15 +79,24 @@ layout(location = 5) in mat4 iModel;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iEmission;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec3 uSunDir;
+uniform float uShadowTexel;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out vec3 vShadow;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iModel) * aNormal;
+  // The shadow map's projection is affine, so its coordinates interpolate exactly: work them out
+  // here, offset along the normal (more on grazing surfaces) against shadow acne.
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, uSunDir), 0.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowTexel * (1.0 + 2.0 * (1.0 - ndl)), 1.0)).xyz;
   vUv = aUv;
   vColor = aColor * iColor;
   vEmission = aEmission + iEmission.rgb;
@@ -101,13 +110,12 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;   // 0 when there is no shadow this frame
 uniform float uShadowDistance;
-uniform float uShadowTexel;      // world metres per shadow texel
 uniform float uReceiveShadows;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;            // toward the sun
@@ -124,16 +132,11 @@ uniform float uFogDensity;
 vec3 toLinear(vec3 c) { return c * c; }
 vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
-float sunShadow(vec3 n, float ndl) {
+float sunShadow(float dist) {
   if (uShadowStrength <= 0.0 || uReceiveShadows <= 0.0) return 1.0;
-  float dist = length(uCameraPos - vWorld);
   float fade = clamp((uShadowDistance - dist) / (0.15 * uShadowDistance), 0.0, 1.0);
-  if (fade <= 0.0) return 1.0;
-  // Offset along the normal, more on grazing surfaces, against shadow acne.
-  vec3 p = vWorld + n * uShadowTexel * (1.0 + 2.0 * (1.0 - ndl));
-  vec4 s = uShadowMatrix * vec4(p, 1.0);
-  vec3 c = s.xyz / s.w;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  vec3 c = vShadow;
+  if (fade <= 0.0 || c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   // One hardware-filtered tap: a 2x2 comparison, soft enough at this resolution and cheap on
   // a software rasteriser.
   float lit = texture(uShadowMap, c);
@@ -150,10 +153,12 @@ void main() {
   vec3 albedo = toLinear(base.rgb);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 toCamera = uCameraPos - vWorld;
+  float dist = length(toCamera);
+  vec3 v = toCamera / max(dist, 1e-4);
 
   float ndl = max(dot(n, uSunDir), 0.0);
-  float shadow = sunShadow(n, ndl);
+  float shadow = sunShadow(dist);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 h = normalize(uSunDir + v);
   // (n·h)^48 by squaring, cheaper than pow.
@@ -186,7 +191,7 @@ void main() {
   }
 
   vec3 color = albedo * light + specular + toLinear(vEmission);
-  float fogDepth = uFogDensity * length(uCameraPos - vWorld);
+  float fogDepth = uFogDensity * dist;
   float fogAmount = 1.0 - exp(-fogDepth * fogDepth);
   color = mix(color, toLinear(uFogColor), fogAmount);
   fragColor = vec4(toDisplay(color), base.a);
@@ -200,9 +205,9 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0)); }
 )";
 
+// Depth only: no colour output lets the rasteriser skip shading.
 const char* const kShadowFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(

@@ -54,9 +54,8 @@ Toggle& addToggle(Transform& parent, std::string name, const Place& place, std::
   check.raycastTarget = false;
   bg.raycastTarget = false;
   toggle.graphic = &check;
-  Text& t = addText(o.transform(), "Label", {{0, 0.5f}, {box * 1.3f, 0}, {place.size.x - box * 1.3f, box}, {0, 0.5f}},
-                    std::move(label), fontSize, TextAnchor::MiddleLeft);
-  (void)t;
+  addText(o.transform(), "Label", {{0, 0.5f}, {box * 1.3f, 0}, {place.size.x - box * 1.3f, box}, {0, 0.5f}},
+          std::move(label), fontSize, TextAnchor::MiddleLeft);
   if (group) toggle.setGroup(group);
   return toggle;
 }

@@ -133,12 +133,12 @@ void ColorPicker::pick(const PointerEventData& e, bool press) {
   if (!screenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera.get(), local)) return;
   Rect whole = rectTransform().rect();
   Rect sq = squareRect(whole), hb = hueRect(whole);
-  if (press) dragging_ = local.x >= hb.x - whole.width * gap * 0.5f ? Part::HueBar : Part::Square;
+  if (press) dragging_ = local.x >= hb.x - whole.width * gap * 0.5f ? Region::HueBar : Region::Square;
   Hsv next = hsv_;
-  if (dragging_ == Part::Square && sq.width > 0 && sq.height > 0) {
+  if (dragging_ == Region::Square && sq.width > 0 && sq.height > 0) {
     next.s = clamp01((local.x - sq.x) / sq.width);
     next.v = clamp01((local.y - sq.y) / sq.height);
-  } else if (dragging_ == Part::HueBar && hb.height > 0) {
+  } else if (dragging_ == Region::HueBar && hb.height > 0) {
     next.h = clamp01((local.y - hb.y) / hb.height);
   }
   setHsv(next);

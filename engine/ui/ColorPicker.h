@@ -45,14 +45,14 @@ class ColorPicker final : public Graphic,
   static void describe(Describer<ColorPicker>& d);
 
  private:
-  enum class Part { None, Square, HueBar };
+  enum class Region { None, Square, HueBar };
   Rect squareRect(const Rect& whole) const;
   Rect hueRect(const Rect& whole) const;
   void pick(const PointerEventData& e, bool press);
   void showResult();
   Hsv hsv_{0, 0, 1};
   float alpha_ = 1;
-  Part dragging_ = Part::None;
+  Region dragging_ = Region::None;
 };
 
 }  // namespace engine

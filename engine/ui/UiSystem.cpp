@@ -116,10 +116,15 @@ std::vector<UiSystem::Item> UiSystem::items() {
 }
 
 void UiSystem::buildDrawList(DrawList& list) {
-  list.clear();
-  list.setWhite(&atlas().texture(), atlas().whiteUv());
-  std::vector<const Graphic*> masks;
-  for (Canvas* c : sortedRoots()) visitRoot(*c, masks, nullptr, &list);
+  // A full atlas starts over mid-walk, which strands the glyphs placed before: walk once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    uint64_t generation = atlas().generation();
+    list.clear();
+    list.setWhite(&atlas().texture(), atlas().whiteUv());
+    std::vector<const Graphic*> masks;
+    for (Canvas* c : sortedRoots()) visitRoot(*c, masks, nullptr, &list);
+    if (atlas().generation() == generation) return;
+  }
 }
 
 void UiSystem::deliverPointerEvents() {

@@ -20,32 +20,32 @@ using namespace engine;
 namespace {
 
 // Speed and input.
-constexpr float kSpeedFactor = 2.7f;         // speed units per m/s
-constexpr float kTouchSteerStep = 0.07f;     // steering travel per step, touch
-constexpr float kKeyboardSteerStep = 0.1f;   // steering travel per step, keys and stick
+constexpr float kSpeedFactor = 2.7f;        // speed units per m/s
+constexpr float kTouchSteerStep = 0.07f;    // steering travel per step, touch
+constexpr float kKeyboardSteerStep = 0.1f;  // steering travel per step, keys and stick
 // Brake lights.
-constexpr float kBrakeLightOn = 8;           // intensity while braking or standing
-constexpr float kBrakeLightStandSpeed = 1;   // speed units
-constexpr float kBrakeLightBlend = 0.1f;     // per step
+constexpr float kBrakeLightOn = 8;          // intensity while braking or standing
+constexpr float kBrakeLightStandSpeed = 1;  // speed units
+constexpr float kBrakeLightBlend = 0.1f;    // per step
 // Gearbox.
-constexpr float kFirstGearUpSpeed = 5;       // speed units: gear 0 to 1 below this
-constexpr float kFirstGearDownSpeed = 1;     // speed units: gear 1 to 0 below this
-constexpr float kShiftUpMinSpeed = 10;       // speed units
-constexpr float kStandstillSpeed = 1;        // speed units: reverse becomes possible
-constexpr float kReverseSpeedScale = -10;    // reverse inverts the throttle below gears[0] × this
-constexpr float kShiftUpDelay = 1;           // s before the next change after a shift up
-constexpr float kShiftDownDelay = 0.1f;      // s before the next change after a shift down
-constexpr float kShiftUpSoundHold = 1;       // shiftTime after a shift up
-constexpr float kShiftDownSoundHold = 2;     // shiftTime after a shift down
-constexpr float kShiftTimeStep = 0.1f;       // shiftTime fall per step
+constexpr float kFirstGearUpSpeed = 5;     // speed units: gear 0 to 1 below this
+constexpr float kFirstGearDownSpeed = 1;   // speed units: gear 1 to 0 below this
+constexpr float kShiftUpMinSpeed = 10;     // speed units
+constexpr float kStandstillSpeed = 1;      // speed units: reverse becomes possible
+constexpr float kReverseSpeedScale = -10;  // reverse inverts the throttle below gears[0] × this
+constexpr float kShiftUpDelay = 1;         // s before the next change after a shift up
+constexpr float kShiftDownDelay = 0.1f;    // s before the next change after a shift down
+constexpr float kShiftUpSoundHold = 1;     // shiftTime after a shift up
+constexpr float kShiftDownSoundHold = 2;   // shiftTime after a shift down
+constexpr float kShiftTimeStep = 0.1f;     // shiftTime fall per step
 // Engine.
-constexpr float kWantedRpmScale = 5500;      // wheel rpm asked for at full throttle
-constexpr float kWantedRpmBlend = 0.1f;      // per step
-constexpr float kNeutralRevFactor = 2;       // × idleRPM × throttle in neutral
-constexpr float kRpmBlend = 0.05f;           // per step toward the measured rpm
-constexpr float kRevLimit = 5500;            // rpm
-constexpr float kRevLimitDrop = 5200;        // rpm after hitting the limiter
-constexpr float kTorqueCarry = 0.9f;         // share of the previous motor torque kept
+constexpr float kWantedRpmScale = 5500;  // wheel rpm asked for at full throttle
+constexpr float kWantedRpmBlend = 0.1f;  // per step
+constexpr float kNeutralRevFactor = 2;   // × idleRPM × throttle in neutral
+constexpr float kRpmBlend = 0.05f;       // per step toward the measured rpm
+constexpr float kRevLimit = 5500;        // rpm
+constexpr float kRevLimitDrop = 5200;    // rpm after hitting the limiter
+constexpr float kTorqueCarry = 0.9f;     // share of the previous motor torque kept
 // Brakes and slip.
 constexpr float kFreeRollBrakeTorque = 3000;   // N·m on a wheel with zero throttle
 constexpr float kOverSpeedBrakeTorque = 2000;  // N·m on the drive wheel past the speed limit
@@ -63,10 +63,10 @@ constexpr float kBoostRearm = 20;           // reservoir above which boost is av
 constexpr float kBoostStartReserve = 1e8f;  // given at creation; too large for the drain to dent
 constexpr int kRandomStyle = 8;             // "DefWhelee" value that defers to "Randomy"
 constexpr float kNitroVolume = 0.5f;
-constexpr float kNitroRise = 10;            // blend rate per second
-constexpr float kNitroFall = 2;             // volume per second
-constexpr float kExhaustRate = 50;          // particles per second with boost reserve
-constexpr float kExhaustBlend = 10;         // blend rate per second
+constexpr float kNitroRise = 10;     // blend rate per second
+constexpr float kNitroFall = 2;      // volume per second
+constexpr float kExhaustRate = 50;   // particles per second with boost reserve
+constexpr float kExhaustBlend = 10;  // blend rate per second
 // Suspension and air.
 constexpr Vec3 kAirborneForce{0, -10000, 0};  // N, world space, per wheel pass
 constexpr Vec3 kAirborneCentre{0, 0.2f, 0};   // m, local centre of mass in the air
@@ -80,12 +80,12 @@ constexpr float kSidewaysExtremumSlip = 0.2f, kSidewaysAsymptoteSlip = 0.5f, kSi
 // Engine sound.
 constexpr float kPitchOffset = 1.2f;
 constexpr float kPitchMin = 1, kPitchMax = 10;
-constexpr float kIdleMixBlend = 0.1f;        // per step
+constexpr float kIdleMixBlend = 0.1f;  // per step
 constexpr float kIdleMixIdle = 1, kIdleMixLow = 0.5f, kIdleMixHigh = 0;
-constexpr float kIdleFadeBase = 1.8f;        // IdleEngine volume = this − Pitch while driving
-constexpr float kLoopMixBlend = 0.2f;        // per step
+constexpr float kIdleFadeBase = 1.8f;  // IdleEngine volume = this − Pitch while driving
+constexpr float kLoopMixBlend = 0.2f;  // per step
 // Set-up.
-constexpr double kSettleSeconds = 2;         // game seconds of physics before a parked bike rests
+constexpr double kSettleSeconds = 2;  // game seconds of physics before a parked bike rests
 
 float slipBlendTowardOne(float speed) { return speed > kLockedSlowSpeed ? kSlipBlendLocked : kSlipBlendRolling; }
 
@@ -299,9 +299,12 @@ void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
   // Engine rpm sample of a drive wheel.
   if (w.drive) {
     float sample;
-    if (NeutralGear) sample = kNeutralRevFactor * bikeSetting.idleRPM * accel;
-    else if (brake && currentGear <= 1) sample = accel * bikeSetting.idleRPM;
-    else sample = c.rpm();
+    if (NeutralGear)
+      sample = kNeutralRevFactor * bikeSetting.idleRPM * accel;
+    else if (brake && currentGear <= 1)
+      sample = accel * bikeSetting.idleRPM;
+    else
+      sample = c.rpm();
     rpmSum += sample;
     ++rpmCount;
   }
@@ -335,8 +338,10 @@ void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
     c.sidewaysFriction.stiffness = bikeSetting.stiffness / slip;
   }
 
-  if (shift && currentGear >= kBoostMinGear && speed > kBoostMinSpeed && shifmotor) boostPass();
-  else noBoostPass();
+  if (shift && currentGear >= kBoostMinGear && speed > kBoostMinSpeed && shifmotor)
+    boostPass();
+  else
+    noBoostPass();
 
   w.rotation = wrapAngle(w.rotation + dt * c.rpm() * 360.0f / 60.0f);
   w.wheel->setLocalRotation(euler(w.rotation, 0, 0));
@@ -501,146 +506,6 @@ void BikeControl::riderClearStyle() {
 
 void BikeControl::surfaceEffects(int /*index*/, WheelComponent& /*w*/, const WheelHit& /*hit*/) {
   // Dust and surface sounds of a grounded wheel run here once the surface effects exist.
-}
-
-// --- description -------------------------------------------------------------------------------
-
-void BikeControl::ConnectWheel::describe(Describer<ConnectWheel>& d) {
-  d.field("wheelFront", &ConnectWheel::wheelFront);
-  d.field("wheelBack", &ConnectWheel::wheelBack);
-  d.field("AxleFront", &ConnectWheel::AxleFront);
-  d.field("AxleBack", &ConnectWheel::AxleBack);
-}
-
-void BikeControl::WheelSetting::describe(Describer<WheelSetting>& d) {
-  d.field("Radius", &WheelSetting::Radius);
-  d.field("Weight", &WheelSetting::Weight);
-  d.field("Distance", &WheelSetting::Distance);
-}
-
-void BikeControl::BikeWheels::describe(Describer<BikeWheels>& d) {
-  d.field("wheels", &BikeWheels::wheels);
-  d.field("setting", &BikeWheels::setting);
-}
-
-void BikeControl::BikeLights::describe(Describer<BikeLights>& d) { d.field("brakeLights", &BikeLights::brakeLights); }
-
-void BikeControl::BikeSounds::describe(Describer<BikeSounds>& d) {
-  d.field("IdleEngine", &BikeSounds::IdleEngine);
-  d.field("LowEngine", &BikeSounds::LowEngine);
-  d.field("HighEngine", &BikeSounds::HighEngine);
-  d.field("lowCrash", &BikeSounds::lowCrash);
-  d.field("nitro", &BikeSounds::nitro);
-  d.field("switchGear", &BikeSounds::switchGear);
-}
-
-void BikeControl::BikeParticles::describe(Describer<BikeParticles>& d) {
-  d.field("brakeParticlePrefab", &BikeParticles::brakeParticlePrefab);
-  d.field("shiftParticle1", &BikeParticles::shiftParticle1);
-}
-
-void BikeControl::HitGround::describe(Describer<HitGround>& d) {
-  d.field("tag", &HitGround::tag);
-  d.field("grounded", &HitGround::grounded);
-  d.field("brakeSound", &HitGround::brakeSound);
-  d.field("groundSound", &HitGround::groundSound);
-  d.field("brakeColor", &HitGround::brakeColor);
-}
-
-void BikeControl::BikeSetting::describe(Describer<BikeSetting>& d) {
-  d.field("showNormalGizmos", &BikeSetting::showNormalGizmos);
-  d.field("hitGround", &BikeSetting::hitGround);
-  d.field("bikerMan", &BikeSetting::bikerMan);
-  d.field("cameraSwitchView", &BikeSetting::cameraSwitchView);
-  d.field("MainBody", &BikeSetting::MainBody);
-  d.field("bikeSteer", &BikeSetting::bikeSteer);
-  d.field("maxWheelie", &BikeSetting::maxWheelie);
-  d.field("speedWheelie", &BikeSetting::speedWheelie);
-  d.field("slipBrake", &BikeSetting::slipBrake);
-  d.field("springs", &BikeSetting::springs);
-  d.field("dampers", &BikeSetting::dampers);
-  d.field("bikePower", &BikeSetting::bikePower);
-  d.field("shiftPower", &BikeSetting::shiftPower);
-  d.field("brakePower", &BikeSetting::brakePower);
-  d.field("shiftCentre", &BikeSetting::shiftCentre);
-  d.field("maxSteerAngle", &BikeSetting::maxSteerAngle);
-  d.field("maxTurn", &BikeSetting::maxTurn);
-  d.field("shiftDownRPM", &BikeSetting::shiftDownRPM);
-  d.field("shiftUpRPM", &BikeSetting::shiftUpRPM);
-  d.field("idleRPM", &BikeSetting::idleRPM);
-  d.field("stiffness", &BikeSetting::stiffness);
-  d.field("automaticGear", &BikeSetting::automaticGear);
-  d.field("gears", &BikeSetting::gears);
-  d.field("LimitBackwardSpeed", &BikeSetting::LimitBackwardSpeed);
-  d.field("LimitForwardSpeed", &BikeSetting::LimitForwardSpeed);
-}
-
-void BikeControl::WheelComponent::describe(Describer<WheelComponent>& d) {
-  d.field("wheel", &WheelComponent::wheel);
-  d.field("axle", &WheelComponent::axle);
-  d.field("collider", &WheelComponent::collider);
-  d.field("startPos", &WheelComponent::startPos);
-  d.field("rotation", &WheelComponent::rotation);
-  d.field("maxSteer", &WheelComponent::maxSteer);
-  d.field("drive", &WheelComponent::drive);
-  d.field("pos_y", &WheelComponent::pos_y);
-}
-
-void BikeControl::describe(Describer<BikeControl>& d) {
-  d.field("controlMode", &BikeControl::controlMode);
-  d.field("activeControl", &BikeControl::activeControl);
-  d.field("bikeWheels", &BikeControl::bikeWheels);
-  d.field("bikeLights", &BikeControl::bikeLights);
-  d.field("bikeSounds", &BikeControl::bikeSounds);
-  d.field("bikeParticles", &BikeControl::bikeParticles);
-  d.field("Particle", &BikeControl::Particle);
-  d.field("bikeSetting", &BikeControl::bikeSetting);
-  d.field("SteerRotation", &BikeControl::SteerRotation);
-  d.field("grounded", &BikeControl::grounded);
-  d.field("MotorRotation", &BikeControl::MotorRotation);
-  d.field("crash", &BikeControl::crash);
-  d.field("steer", &BikeControl::steer);
-  d.field("brake", &BikeControl::brake);
-  d.field("slip", &BikeControl::slip);
-  d.field("Backward", &BikeControl::Backward);
-  d.field("steer2", &BikeControl::steer2);
-  d.field("accel", &BikeControl::accel);
-  d.field("shifmotor", &BikeControl::shifmotor);
-  d.field("curTorque", &BikeControl::curTorque);
-  d.field("powerShift", &BikeControl::powerShift);
-  d.field("shift", &BikeControl::shift);
-  d.field("flipRotate", &BikeControl::flipRotate);
-  d.field("speed", &BikeControl::speed);
-  d.field("efficiencyTable", &BikeControl::efficiencyTable);
-  d.field("efficiencyTableStep", &BikeControl::efficiencyTableStep);
-  d.field("shiftDelay", &BikeControl::shiftDelay);
-  d.field("Pitch", &BikeControl::Pitch);
-  d.field("PitchDelay", &BikeControl::PitchDelay);
-  d.field("shiftTime", &BikeControl::shiftTime);
-  d.field("currentGear", &BikeControl::currentGear);
-  d.field("NeutralGear", &BikeControl::NeutralGear);
-  d.field("motorRPM", &BikeControl::motorRPM);
-  d.field("wantedRPM", &BikeControl::wantedRPM);
-  d.field("w_rotate", &BikeControl::w_rotate);
-  d.field("myRigidbody", &BikeControl::myRigidbody);
-  d.field("shifting", &BikeControl::shifting);
-  d.field("Wheelie", &BikeControl::Wheelie);
-  d.field("deltaRotation1", &BikeControl::deltaRotation1);
-  d.field("deltaRotation2", &BikeControl::deltaRotation2);
-  d.field("accelFwd", &BikeControl::accelFwd);
-  d.field("accelBack", &BikeControl::accelBack);
-  d.field("steerAmount", &BikeControl::steerAmount);
-  d.field("wheels", &BikeControl::wheels);
-  d.field("Friend", &BikeControl::Friend);
-  // RimMaterial is left out: materials cannot be written to a report yet.
-  d.field("PlayerOnMoto", &BikeControl::PlayerOnMoto);
-  d.field("IndicatorLeft", &BikeControl::IndicatorLeft);
-  d.field("IndicatorRight", &BikeControl::IndicatorRight);
-  d.field("isIndicatorOn", &BikeControl::isIndicatorOn);
-  d.field("bikeanim", &BikeControl::bikeanim);
-  d.op("ShiftUp", &BikeControl::ShiftUp);
-  d.op("ShiftDown", &BikeControl::ShiftDown);
-  d.op("OnOrOffIndicators", &BikeControl::OnOrOffIndicators);
 }
 
 }  // namespace game

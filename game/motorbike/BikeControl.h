@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -93,27 +93,27 @@ class BikeControl : public engine::Behaviour {
     std::vector<HitGround> hitGround;
     engine::Handle<engine::Transform> bikerMan;
     std::vector<engine::Handle<engine::Transform>> cameraSwitchView;
-    engine::Handle<engine::Transform> MainBody;  // visual body: leans and pitches over the rigid body
+    engine::Handle<engine::Transform> MainBody;   // visual body: leans and pitches over the rigid body
     engine::Handle<engine::Transform> bikeSteer;  // handlebar pivot
-    float maxWheelie = 40;    // degrees; rewritten from "HWhelee" on every boost pass
-    float speedWheelie = 30;  // degrees per second at speed 50
-    float slipBrake = 3;      // rear slip factor with brake and throttle together
-    float springs = 35000;    // N/m
-    float dampers = 4000;     // N·s/m
-    float bikePower = 120;    // torque factor without boost
-    float shiftPower = 150;   // torque factor during boost
-    float brakePower = 8000;  // N·m on a braking wheel
-    engine::Vec3 shiftCentre{0, -0.6f, 0};  // m, local centre of mass while not crashed
-    float maxSteerAngle = 30;  // degrees; also the steering's speed divisor
-    float maxTurn = 1.5f;      // lean degrees per handlebar degree at full speed factor
+    float maxWheelie = 40;                        // degrees; rewritten from "HWhelee" on every boost pass
+    float speedWheelie = 30;                      // degrees per second at speed 50
+    float slipBrake = 3;                          // rear slip factor with brake and throttle together
+    float springs = 35000;                        // N/m
+    float dampers = 4000;                         // N·s/m
+    float bikePower = 120;                        // torque factor without boost
+    float shiftPower = 150;                       // torque factor during boost
+    float brakePower = 8000;                      // N·m on a braking wheel
+    engine::Vec3 shiftCentre{0, -0.6f, 0};        // m, local centre of mass while not crashed
+    float maxSteerAngle = 30;                     // degrees; also the steering's speed divisor
+    float maxTurn = 1.5f;                         // lean degrees per handlebar degree at full speed factor
     float shiftDownRPM = 1500;
     float shiftUpRPM = 4000;
     float idleRPM = 700;
     float stiffness = 1;  // friction stiffness of both wheels
     bool automaticGear = true;
     std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};  // index 0 is reverse
-    float LimitBackwardSpeed = 60;  // speed units
-    float LimitForwardSpeed = 220;  // speed units
+    float LimitBackwardSpeed = 60;                       // speed units
+    float LimitForwardSpeed = 220;                       // speed units
     static void describe(engine::Describer<BikeSetting>& d);
   };
 
@@ -154,8 +154,8 @@ class BikeControl : public engine::Behaviour {
   bool shift = false;
   float flipRotate = 0;
   float speed = 0;
-  std::vector<float> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 1.0f, 1.0f, 0.95f, 0.8f,
-                                     0.7f, 0.6f,  0.5f, 0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f,  0.1f, 0.05f};
+  std::vector<float> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f, 1.0f, 0.95f, 0.8f,
+                                     0.7f, 0.6f,  0.5f, 0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f, 0.1f,  0.05f};
   float efficiencyTableStep = 250;  // rpm per band
   float shiftDelay = 0;             // level time, s
   float Pitch = 0;

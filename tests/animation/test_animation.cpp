@@ -356,6 +356,14 @@ TEST(AnimatorStateMachine, ExitTimeAndCrossFade) {
   rig.animator->evaluate(0.01f);
   EXPECT_TRUE(rig.animator->isInState("Once"));
   EXPECT_NEAR(zAngle(*spine), 0, 0.01f);
+  // A cross-fade by name blends over its time.
+  rig.animator->play("Pose");
+  rig.animator->evaluate(0.01f);
+  rig.animator->crossFade("Once", 0.4f);
+  rig.animator->evaluate(0.2f);
+  EXPECT_NEAR(zAngle(*spine), 30, 1);
+  rig.animator->evaluate(0.25f);
+  EXPECT_TRUE(rig.animator->isInState("Once"));
 }
 
 TEST(AnimatorStateMachine, BlendTreesWeighTheirChildren) {
@@ -570,4 +578,90 @@ TEST(Animator, EachEvaluationRestoresBonesMovedOffTheirBindOffsets) {
   forearm->setLocalPosition(bind + Vec3(0.05f, -0.1f, 0));  // as a ragdoll's joints might leave it
   r.frames(1);
   EXPECT_TRUE(approxEqual(forearm->localPosition(), bind));
+}
+
+TEST(AnimationCurves, DriveTheFloatParameterOfTheSameNameByBlendWeight) {
+  auto lift = [](const char* name, float value) {
+    auto c = clip(name, 1, true);
+    c->keyCurve("LeftFootHeight", 0, value);
+    c->keyCurve("LeftFootHeight", 0.5f, value * 2);
+    c->finish();
+    return c;
+  };
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->addFloat("LeftFootHeight");
+  ctrl->addFloat("v");
+  Motion m = Motion::blend1D("v");
+  m.add(lift("low", 0.1f), 0).add(lift("high", 0.3f), 1);
+  ctrl->layer("Base").state("S", m);
+  Runner r;
+  Rig rig;
+  r.build([&](Scene& s) { rig = makeRig(s, ctrl); });
+  rig.animator->setFloat("v", 0.5f);
+  rig.animator->evaluate(0);
+  EXPECT_NEAR(rig.animator->getFloat("LeftFootHeight"), 0.2f, 1e-4f);
+  rig.animator->evaluate(0.25f);  // a quarter in: halfway up both curves
+  EXPECT_NEAR(rig.animator->getFloat("LeftFootHeight"), 0.3f, 1e-4f);
+}
+
+TEST(AnimatorIK, RotationGoalTurnsTheHandByItsWeight) {
+  struct Turn : Behaviour {
+    float weight = 1;
+    void OnAnimatorIK(int) override {
+      auto* a = getComponent<Animator>();
+      a->setIKRotationWeight(AvatarIKGoal::LeftHand, weight);
+      a->setIKRotation(AvatarIKGoal::LeftHand, euler(0, 0, 90));
+    }
+  };
+  Runner r;
+  Rig rig;
+  Turn* turn = nullptr;
+  r.build([&](Scene& s) {
+    rig = makeRig(s, idleController(true));
+    turn = &rig.root->addComponent<Turn>();
+  });
+  Transform* hand = rig.animator->getBoneTransform(HumanBone::LeftHand);
+  for (float w : {1.0f, 0.5f, 0.0f}) {
+    turn->weight = w;
+    r.frames(1);
+    EXPECT_NEAR(angle(hand->rotation(), identityQuat()), 90 * w, 0.1f) << w;
+  }
+  // Unset goals read back where the limb is.
+  EXPECT_TRUE(approxEqual(rig.animator->getIKPosition(AvatarIKGoal::RightFoot),
+                          rig.animator->getBoneTransform(HumanBone::RightFoot)->position()));
+}
+
+TEST(AnimatorStateMachine, ConditionsCompareParametersByMode) {
+  struct Case {
+    ConditionMode mode;
+    float threshold;
+    AnimatorParameterType type;
+    float start, value;  // the parameter before (never passing) and after
+    bool fires;
+  };
+  using T = AnimatorParameterType;
+  const Case cases[] = {
+      {ConditionMode::Greater, 0.5f, T::Float, 0, 0.6f, true}, {ConditionMode::Greater, 0.5f, T::Float, 0, 0.5f, false},
+      {ConditionMode::Less, 0.5f, T::Float, 1, 0.4f, true},    {ConditionMode::Less, 0.5f, T::Float, 1, 0.5f, false},
+      {ConditionMode::Equals, 2, T::Int, 0, 2, true},          {ConditionMode::Equals, 2, T::Int, 0, 3, false},
+      {ConditionMode::NotEqual, 2, T::Int, 2, 3, true},        {ConditionMode::NotEqual, 2, T::Int, 2, 2, false},
+      {ConditionMode::IfNot, 0, T::Bool, 1, 0, true},          {ConditionMode::IfNot, 0, T::Bool, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->parameters.push_back({"p", c.type, c.start});
+    auto& base = ctrl->layer("Base");
+    base.state("A", Motion::of(poseClip("a", HumanBone::Spine, 0))).to("B").when("p", c.mode, c.threshold);
+    base.state("B", Motion::of(poseClip("b", HumanBone::Spine, 10)));
+    Runner r;
+    Rig rig;
+    r.build([&](Scene& s) { rig = makeRig(s, ctrl); });
+    r.frames(30);
+    ASSERT_TRUE(rig.animator->isInState("A"));
+    if (c.type == T::Float) rig.animator->setFloat("p", c.value);
+    if (c.type == T::Int) rig.animator->setInt("p", static_cast<int>(c.value));
+    if (c.type == T::Bool) rig.animator->setBool("p", c.value != 0);
+    r.frames(30);
+    EXPECT_EQ(rig.animator->isInState("B"), c.fires) << static_cast<int>(c.mode) << " " << c.value;
+  }
 }

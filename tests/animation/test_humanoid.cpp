@@ -278,3 +278,39 @@ TEST(HumanoidRig, BonesCanBeLookedUpWhileTheSceneIsStillBeingBuilt) {
   EXPECT_EQ(hand->object().name(), "RightHand");
   EXPECT_EQ(warnings(rt), 0u);
 }
+
+namespace {
+// Holds hands on grips and feet on pegs, as the rider's IK pass does.
+struct Grips : Behaviour {
+  std::array<Vec3, kIKGoalCount> goals{};
+  void OnAnimatorIK(int) override {
+    auto* a = getComponent<Animator>();
+    for (int g = 0; g < kIKGoalCount; ++g) {
+      auto goal = static_cast<AvatarIKGoal>(g);
+      a->setIKPositionWeight(goal, 1);
+      a->setIKRotationWeight(goal, 1);
+      a->setIKPosition(goal, goals[static_cast<size_t>(g)]);
+      a->setIKRotation(goal, transform().rotation());
+    }
+  }
+};
+}  // namespace
+
+TEST(HumanoidControllers, SeatedRiderReachesGripsAndPegsWithNaturalBends) {
+  Figure f(content::riderController(), HumanoidLook::rider());
+  auto& grips = f.root->addComponent<Grips>();
+  // Left foot, right foot, left hand, right hand: pegs below the seat, grips ahead of the chest.
+  grips.goals = {Vec3(-0.2f, 0.25f, 0.1f), Vec3(0.2f, 0.25f, 0.1f), Vec3(-0.32f, 0.95f, 0.55f),
+                 Vec3(0.32f, 0.95f, 0.55f)};
+  for (float speed : {0.0f, 40.0f, 150.0f}) {
+    f.animator->setFloat("speed", speed);
+    f.frames(20);
+    const HumanBone ends[] = {HumanBone::LeftFoot, HumanBone::RightFoot, HumanBone::LeftHand, HumanBone::RightHand};
+    for (int g = 0; g < kIKGoalCount; ++g)
+      EXPECT_LT(distance(f.bone(ends[g]).position(), grips.goals[static_cast<size_t>(g)]), 0.01f)
+          << g << " at " << speed;
+    // Knees point forward, elbows stay behind the hands.
+    EXPECT_GT(f.bone(HumanBone::LeftLowerLeg).position().z, 0.15f);
+    EXPECT_LT(f.bone(HumanBone::RightLowerArm).position().z, grips.goals[3].z - 0.1f);
+  }
+}

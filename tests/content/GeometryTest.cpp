@@ -5,6 +5,7 @@
 
 #include "content/prefabs/RoadGeometry.h"
 #include "content/prefabs/Shapes.h"
+#include "content/prefabs/SignLabels.h"
 #include "content/prefabs/Terrain.h"
 
 using namespace content;
@@ -167,4 +168,26 @@ TEST(Terrain, FlattenedGroundIsFlatAndHillsReturnAwayFromIt) {
   // Far from the road the ground is the hills themselves.
   EXPECT_NEAR(t.height(40, 100), t.hillHeight(40, 100), 1e-3f);
   EXPECT_LT(t.maxSlopeDegrees(0, 0, 4), 0.01f);
+}
+
+TEST(SignLabels, EachBandCarriesBothLinesOfLettering) {
+  std::vector<SignLabel> labels{{"Car Park", "پارکینگ", {0.2f, 0.4f, 0.8f, 1}},
+                                {"Portal", "دروازه", {0.5f, 0.2f, 0.6f, 1}}};
+  SignLabelStyle style;
+  SignLabelSheet sheet = renderSignLabels(labels, style);
+  ASSERT_EQ(sheet.bands.size(), 2u);
+  ASSERT_EQ(sheet.texture->height, style.bandHeight * 2);
+  // White ink on a coloured board: count near-white pixels inside the frame, per half band.
+  for (int band = 0; band < 2; ++band)
+    for (int half = 0; half < 2; ++half) {
+      int ink = 0;
+      int y0 = band * style.bandHeight + style.border + half * (style.bandHeight / 2 - style.border);
+      for (int y = y0; y < y0 + style.bandHeight / 2 - style.border; ++y)
+        for (int x = style.border + 2; x < style.bandWidth - style.border - 2; ++x) {
+          const uint8_t* p = &sheet.texture->pixels[static_cast<size_t>((y * sheet.texture->width + x) * 4)];
+          ink += p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
+      EXPECT_GT(ink, 200) << "band " << band << (half ? " lower line" : " upper line");
+    }
+  EXPECT_FLOAT_EQ(sheet.bands[1].y, 0.5f);
 }

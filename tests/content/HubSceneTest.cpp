@@ -65,25 +65,44 @@ TEST_F(HubScene, ObjectsOtherFeaturesRelyOnExistWithTheirTagAndLayer) {
     const char* layer;
   };
   const Expect table[] = {
-      {"SpawnPoint", "Untagged", "Default"},     {"ParkingSpot1", "Untagged", "Default"},
-      {"ParkingSpot2", "Untagged", "Default"},   {"ParkingSpot3", "Untagged", "Default"},
-      {"ParkingSpot4", "Untagged", "Default"},   {"ParkingSpot5", "Untagged", "Default"},
-      {"Terrain", "Grass", "Terrain"},           {"RingRoad", "street", "Terrain"},
-      {"MainStreet", "street", "Terrain"},       {"MarketStreet", "street", "Terrain"},
-      {"DirtTrack", "Dirt", "Terrain"},          {"DirtArena", "Dirt", "Terrain"},
-      {"ParkingLot", "Concrete", "Terrain"},     {"WheelieRamp", "Wood", "Default"},
-      {"JumpRamp", "Wood", "Default"},           {"LandingRamp", "Wood", "Default"},
-      {"SlideSlope", "Concrete", "Default"},     {"LoopTheLoop", "Loop", "Default"},
-      {"Stairs", "Concrete", "Default"},         {"Garage", "Concrete", "Walls"},
-      {"Building1", "Concrete", "Walls"},        {"BoundaryNorth", "Untagged", "Walls"},
-      {"BoundarySouth", "Untagged", "Walls"},    {"BoundaryEast", "Untagged", "Walls"},
-      {"BoundaryWest", "Untagged", "Walls"},     {"DeadZone", "DeadZone", "Default"},
-      {"RagdollZone", "RagdollZone", "Default"}, {"ShootingRange", "Untagged", "Default"},
-      {"CarPark", "Untagged", "Default"},        {"WaterPit", "Untagged", "Default"},
-      {"TrampolineArea", "Untagged", "Default"}, {"Portal", "Untagged", "Default"},
-      {"ShootingRangeSign", "Untagged", "Default"}, {"PortalSign", "Untagged", "Default"},
-      {"LongStraightStart", "Untagged", "Default"}, {"LongStraightEnd", "Untagged", "Default"},
-      {"Sun", "Untagged", "Default"},            {"DebugCamera", "Untagged", "Default"},
+      {"SpawnPoint", "Untagged", "Default"},
+      {"ParkingSpot1", "Untagged", "Default"},
+      {"ParkingSpot2", "Untagged", "Default"},
+      {"ParkingSpot3", "Untagged", "Default"},
+      {"ParkingSpot4", "Untagged", "Default"},
+      {"ParkingSpot5", "Untagged", "Default"},
+      {"Terrain", "Grass", "Terrain"},
+      {"RingRoad", "street", "Terrain"},
+      {"MainStreet", "street", "Terrain"},
+      {"MarketStreet", "street", "Terrain"},
+      {"DirtTrack", "Dirt", "Terrain"},
+      {"DirtArena", "Dirt", "Terrain"},
+      {"ParkingLot", "Concrete", "Terrain"},
+      {"WheelieRamp", "Wood", "Default"},
+      {"JumpRamp", "Wood", "Default"},
+      {"LandingRamp", "Wood", "Default"},
+      {"SlideSlope", "Concrete", "Default"},
+      {"LoopTheLoop", "Loop", "Default"},
+      {"Stairs", "Concrete", "Default"},
+      {"Garage", "Concrete", "Walls"},
+      {"Building1", "Concrete", "Walls"},
+      {"BoundaryNorth", "Untagged", "Walls"},
+      {"BoundarySouth", "Untagged", "Walls"},
+      {"BoundaryEast", "Untagged", "Walls"},
+      {"BoundaryWest", "Untagged", "Walls"},
+      {"DeadZone", "DeadZone", "Default"},
+      {"RagdollZone", "RagdollZone", "Default"},
+      {"ShootingRange", "Untagged", "Default"},
+      {"CarPark", "Untagged", "Default"},
+      {"WaterPit", "Untagged", "Default"},
+      {"TrampolineArea", "Untagged", "Default"},
+      {"Portal", "Untagged", "Default"},
+      {"ShootingRangeSign", "Untagged", "Default"},
+      {"PortalSign", "Untagged", "Default"},
+      {"LongStraightStart", "Untagged", "Default"},
+      {"LongStraightEnd", "Untagged", "Default"},
+      {"Sun", "Untagged", "Default"},
+      {"DebugCamera", "Untagged", "Default"},
   };
   for (auto& e : table) {
     SceneObject* o = scene->find(e.name);
@@ -139,8 +158,8 @@ TEST_F(HubScene, RaysOverEveryDrawnRoadFindStreet) {
         Vec2 p = s.point + s.right() * (f * half);
         RaycastHit hit;
         ASSERT_TRUE(groundAt(p.x, p.y, hit)) << r->name << " at " << s.distance;
-        EXPECT_EQ(hit.collider->object().tag(), "street") << r->name << " at " << s.distance << " hit "
-                                                         << hit.collider->object().name();
+        EXPECT_EQ(hit.collider->object().tag(), "street")
+            << r->name << " at " << s.distance << " hit " << hit.collider->object().name();
         ++rays;
       }
     }
@@ -176,8 +195,11 @@ TEST_F(HubScene, DroppedBodiesComeToRestOnEachSurface) {
     const char* what;
     Vec2 at;
   };
-  const Drop drops[] = {{"ring road", {0, -280}}, {"parking lot", {-25, -165}}, {"dirt track", {-250, -100}},
-                        {"hillside", {150, -200}}, {"ramp park", {-70, -230}}};
+  const Drop drops[] = {{"ring road", {0, -280}},
+                        {"parking lot", {-25, -165}},
+                        {"dirt track", {-250, -100}},
+                        {"hillside", {150, -200}},
+                        {"ramp park", {-70, -230}}};
   std::vector<std::pair<const char*, SceneObject*>> boxes;
   for (auto& d : drops) {
     RaycastHit ground;

@@ -18,9 +18,7 @@ constexpr float kFlatDegrees = 1;
 
 struct Box2 {
   Vec2 lo, hi;
-  bool overlaps(const Box2& o) const {
-    return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
-  }
+  bool overlaps(const Box2& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
 };
 
 Box2 boxOf(const PadSettings& p) {
@@ -39,10 +37,10 @@ TEST(HubLayout, RingRoadClosesOnItselfAndHasTheLongStraight) {
   EXPECT_NEAR(end.point.y, L.ringRoad.path.start.y, 0.01f);
   Vec2 d0 = yawDirection(L.ringRoad.path.startYawDegrees);
   EXPECT_GT(glm::dot(end.direction, d0), 0.9999f);
-  // Top speed needs a straight of over half a kilometre.
+  // Top speed needs a straight of about 600 m.
   ASSERT_FALSE(L.ringRoad.path.pieces.empty());
   EXPECT_EQ(L.ringRoad.path.pieces.front().radius, 0);
-  EXPECT_GE(L.ringRoad.path.pieces.front().length, 550);
+  EXPECT_GE(L.ringRoad.path.pieces.front().length, 600);
   // Curves of several radii.
   std::vector<float> radii;
   for (auto& p : L.ringRoad.path.pieces)
@@ -141,7 +139,6 @@ TEST(HubLayout, BuildingsStandOffTheStreets) {
     Vec2 h = b.size * 0.5f;
     for (float x = -h.x; x <= h.x; x += 1)
       for (float z = -h.y; z <= h.y; z += 1)
-        for (auto& line : lines)
-          ASSERT_GT(distanceToSamples(line, b.centre + Vec2(x, z)), 5.5f) << b.name;
+        for (auto& line : lines) ASSERT_GT(distanceToSamples(line, b.centre + Vec2(x, z)), 5.5f) << b.name;
   }
 }

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSource.h"
 
 using namespace engine;
-using game::BikeControl;
 using bike_test::BikeFixture;
+using game::BikeControl;
 
 namespace {
 
@@ -31,9 +31,9 @@ struct Gearbox : BikeFixture {
 TEST_F(Gearbox, ManualRunsReverseNeutralFirstAndUpTheGearsAndBack) {
   ready(false);
   EXPECT_EQ(gear(), "N");
-  std::vector<std::pair<char, std::string>> moves = {
-      {'d', "R"}, {'d', "R"}, {'u', "N"}, {'u', "1"}, {'u', "2"}, {'u', "3"}, {'u', "4"}, {'u', "5"},
-      {'u', "5"}, {'d', "4"}, {'d', "3"}, {'d', "2"}, {'d', "1"}, {'d', "N"}, {'d', "R"}};
+  std::vector<std::pair<char, std::string>> moves = {{'d', "R"}, {'d', "R"}, {'u', "N"}, {'u', "1"}, {'u', "2"},
+                                                     {'u', "3"}, {'u', "4"}, {'u', "5"}, {'u', "5"}, {'d', "4"},
+                                                     {'d', "3"}, {'d', "2"}, {'d', "1"}, {'d', "N"}, {'d', "R"}};
   for (size_t i = 0; i < moves.size(); ++i) {
     moves[i].first == 'u' ? up() : down();
     EXPECT_EQ(gear(), moves[i].second) << "move " << i;
@@ -107,17 +107,17 @@ TEST_F(Gearbox, AutomaticRules) {
     int expected;
   };
   const Case cases[] = {
-      {0, 1, 4.9f, 0, false, 1},      // forward from rest leaves reverse at once
-      {0, 1, 5, 5000, false, 0},      // not from speed 5, and gear 0 skips the general rule
-      {1, -1, 0.9f, 0, false, 0},     // backward at a standstill drops to reverse
-      {1, -1, 1, 0, false, 1},        //   but not while rolling
-      {1, 1, 11, 4001, false, 2},     // revs, throttle, speed and no brake shift up
-      {1, 1, 11, 4000, false, 1},     //   the revs must be above 4000
-      {1, 1, 10, 4001, false, 1},     //   the speed above 10
-      {1, 0, 11, 4001, false, 1},     //   with throttle
-      {1, 1, 11, 4001, true, 1},      //   and without the brake
-      {3, 0, 40, 1499, false, 2},     // low revs shift down from gear 2 and up
-      {1, 0, 5, 100, false, 1},       //   but never out of first
+      {0, 1, 4.9f, 0, false, 1},   // forward from rest leaves reverse at once
+      {0, 1, 5, 5000, false, 0},   // not from speed 5, and gear 0 skips the general rule
+      {1, -1, 0.9f, 0, false, 0},  // backward at a standstill drops to reverse
+      {1, -1, 1, 0, false, 1},     //   but not while rolling
+      {1, 1, 11, 4001, false, 2},  // revs, throttle, speed and no brake shift up
+      {1, 1, 11, 4000, false, 1},  //   the revs must be above 4000
+      {1, 1, 10, 4001, false, 1},  //   the speed above 10
+      {1, 0, 11, 4001, false, 1},  //   with throttle
+      {1, 1, 11, 4001, true, 1},   //   and without the brake
+      {3, 0, 40, 1499, false, 2},  // low revs shift down from gear 2 and up
+      {1, 0, 5, 100, false, 1},    //   but never out of first
   };
   ready(true);
   for (const Case& c : cases) {
@@ -142,11 +142,11 @@ TEST_F(Gearbox, ReverseInvertsTheThrottleInGearZeroOnceStopped) {
     float accelAfter;
   };
   const Case cases[] = {
-      {0, false, 0.5f, -1, true, 1},   // stopped in reverse: backward input becomes drive
+      {0, false, 0.5f, -1, true, 1},     // stopped in reverse: backward input becomes drive
       {0, true, 50, -0.5f, true, 0.5f},  // keeps driving backward below 100
-      {0, true, 100, -1, true, -1},    // at 100 the throttle is left as it is
-      {0, false, 3, -1, false, -1},    // rolling into gear 0 does not reverse yet
-      {1, true, 0.5f, -1, false, -1},  // any other gear clears reverse
+      {0, true, 100, -1, true, -1},      // at 100 the throttle is left as it is
+      {0, false, 3, -1, false, -1},      // rolling into gear 0 does not reverse yet
+      {1, true, 0.5f, -1, false, -1},    // any other gear clears reverse
   };
   ready(true);
   for (const Case& c : cases) {

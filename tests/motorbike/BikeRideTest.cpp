@@ -7,8 +7,8 @@
 #include "BikeFixture.h"
 
 using namespace engine;
-using game::BikeControl;
 using bike_test::BikeFixture;
+using game::BikeControl;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
-using game::BikeControl;
 using bike_test::BikeFixture;
+using game::BikeControl;
 
 namespace {
 
@@ -114,9 +114,9 @@ TEST_F(Setup, TheSettleFollowsScaledGameTime) {
 TEST_F(Setup, ReportsShowNestedSettingsFlattened) {
   build();
   std::string json = snapshotJson(rt, {"Moto1"});
-  for (const char* key : {"\"bikeSetting.maxWheelie\": 40", "\"bikeWheels.setting.Radius\": 0.3", "\"currentGear\": 0",
-                          "\"bikeSounds.nitro\": \"Nitro\"", "\"bikeSetting.bikeSteer\": \"Handlebar\"",
-                          "\"wheels\": [{"})
+  for (const char* key :
+       {"\"bikeSetting.maxWheelie\": 40", "\"bikeWheels.setting.Radius\": 0.3", "\"currentGear\": 0",
+        "\"bikeSounds.nitro\": \"Nitro\"", "\"bikeSetting.bikeSteer\": \"Handlebar\"", "\"wheels\": [{"})
     EXPECT_NE(json.find(key), std::string::npos) << key;
 }
 

@@ -8,8 +8,8 @@
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
-using game::BikeControl;
 using bike_test::BikeFixture;
+using game::BikeControl;
 
 namespace {
 
@@ -24,12 +24,12 @@ TEST_F(Step, EfficiencyBandsAndBaseTorque) {
     float torque;
   };
   const Case cases[] = {
-      {1, 2000, 120, 8, 1080},     // 9 × 120 × 1.0
-      {0, 2000, 120, 8, -1200},    // reverse: −10 × 120 × 1.0
-      {1, 1900, 120, 7, 1080},     // 1900 / 250 = 7.6, band 7 (1.0)
-      {2, 5500, 120, 21, 36},      // band 22 is past the table: the last, 0.05
-      {2, 0, 150, 0, 540},         // boost torque factor 150 × 6 × 0.6
-      {5, 4999, 120, 19, 60},      // 2.5 × 120 × 0.2
+      {1, 2000, 120, 8, 1080},   // 9 × 120 × 1.0
+      {0, 2000, 120, 8, -1200},  // reverse: −10 × 120 × 1.0
+      {1, 1900, 120, 7, 1080},   // 1900 / 250 = 7.6, band 7 (1.0)
+      {2, 5500, 120, 21, 36},    // band 22 is past the table: the last, 0.05
+      {2, 0, 150, 0, 540},       // boost torque factor 150 × 6 × 0.6
+      {5, 4999, 120, 19, 60},    // 2.5 × 120 × 0.2
   };
   for (const Case& c : cases) {
     bike->currentGear = c.gear;
@@ -48,10 +48,10 @@ TEST_F(Step, EngineRpmBlendsTowardTheWheelAndTheLimiterDropsItTo5200) {
     float after;
   };
   const Case cases[] = {
-      {1000, 200, 1, 1040},            // 0.95 × 1000 + 0.05 × 200 × 9
-      {0, -100, 0, 50},                // reverse ratio, absolute value
-      {5500, 5500.0f / 9, 1, 5500},    // exactly 5500 stays
-      {5500, 5600.0f / 9, 1, 5200},    // just above drops
+      {1000, 200, 1, 1040},          // 0.95 × 1000 + 0.05 × 200 × 9
+      {0, -100, 0, 50},              // reverse ratio, absolute value
+      {5500, 5500.0f / 9, 1, 5500},  // exactly 5500 stays
+      {5500, 5600.0f / 9, 1, 5200},  // just above drops
   };
   for (const Case& c : cases) {
     bike->currentGear = c.gear;
@@ -91,14 +91,13 @@ TEST_F(Step, DriveTorqueBuildsUpAndIsCutByBrakeNeutralOverrunAndSpeedLimits) {
     float motor, brakeTorque;  // brakeTorque < 0: unchanged
   };
   const Case cases[] = {
-      {1, false, false, 1, 5000, 50, 0, 1080, -1},      // T from rest
-      {1, false, false, 1, 5000, 50, 1080, 2052, -1},   // T + 0.9 × previous
-      {1, false, true, 1, 5000, 50, 1080, 0, -1},       // brake cuts it
-      {1, false, false, 0, 5000, 50, 1080, 0, -1},      // no throttle
-      {0, true, false, 1, 5000, 0, 1080, 0, -1},        // neutral
-      {1, false, false, 1, 5000, 220, 500, 0, 2000},    // forward limit
-      {1, false, false, 1, 5000, 219.9f, 0, 1080, -1},
-      {0, false, false, 1, 5000, 60, 500, 0, 2000},     // reverse limit
+      {1, false, false, 1, 5000, 50, 0, 1080, -1},     // T from rest
+      {1, false, false, 1, 5000, 50, 1080, 2052, -1},  // T + 0.9 × previous
+      {1, false, true, 1, 5000, 50, 1080, 0, -1},      // brake cuts it
+      {1, false, false, 0, 5000, 50, 1080, 0, -1},     // no throttle
+      {0, true, false, 1, 5000, 0, 1080, 0, -1},       // neutral
+      {1, false, false, 1, 5000, 220, 500, 0, 2000},   // forward limit
+      {1, false, false, 1, 5000, 219.9f, 0, 1080, -1}, {0, false, false, 1, 5000, 60, 500, 0, 2000},  // reverse limit
       {0, false, false, 1, 5000, 59.9f, 0, -1200, -1},
   };
   for (const Case& c : cases) {

@@ -43,10 +43,16 @@ TEST_F(Bodies, GravityFlagKinematicAndDrag) {
   EXPECT_NEAR(kinematic.transform().position().y, 5, 1e-4f);
   // (1 - 2 * 0.02)^50 of the speed is left.
   EXPECT_NEAR(drb.velocity().x, 10 * std::pow(0.96f, 50), 0.05f);
-  // Turning gravity back on at run time lets it fall.
+  // Turning gravity back on, or kinematic off, at run time lets them fall.
   floating.getComponent<RigidBody>()->useGravity = true;
+  kinematic.getComponent<RigidBody>()->isKinematic = false;
   seconds(0.5f);
   EXPECT_LT(floating.transform().position().y, 4.0f);
+  EXPECT_LT(kinematic.transform().position().y, 4.0f);
+  // And a heavier body keeps the same fall (mass changes are picked up too).
+  floating.getComponent<RigidBody>()->mass = 50;
+  seconds(0.1f);
+  EXPECT_LT(floating.getComponent<RigidBody>()->velocity().y, -4.0f);
 }
 
 TEST_F(Bodies, ForceModes) {
@@ -298,6 +304,79 @@ TEST_F(Bodies, ConeTwistJointHoldsAHangingLimb) {
   }
   EXPECT_GT(maxAngle, 10);
   EXPECT_LT(maxAngle, 40);
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(Bodies, ContinuousDetectionStopsAFastBallAtAThinWall) {
+  for (CollisionDetection mode : {CollisionDetection::Discrete, CollisionDetection::Continuous}) {
+    rt.loadSceneNow("ccd", [](Scene&) {});
+    staticBox(Vec3(0, 0, 10), Vec3(4, 4, 0.1f), Quat(1, 0, 0, 0), "Wall");
+    SceneObject& ball = scene().createObject("Ball");
+    ball.addComponent<SphereCollider>().radius = 0.05f;
+    RigidBody& rb = ball.addComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.collisionDetectionMode = mode;
+    rb.setVelocity(Vec3(0, 0, 300));
+    seconds(0.2f);
+    if (mode == CollisionDetection::Discrete) EXPECT_GT(ball.transform().position().z, 10) << "tunnels through";
+    else EXPECT_LT(ball.transform().position().z, 10) << "stopped by the wall";
+  }
+}
+
+TEST_F(Bodies, TeleportedSleepingBodyStaysAtRestAtTheTarget) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(100, 1, 100));
+  SceneObject& o = dynamicBox(Vec3(0, 0.5f, 0), Vec3(1));
+  RigidBody& rb = *o.getComponent<RigidBody>();
+  seconds(0.5f);
+  rb.setVelocity(Vec3(20, 0, 0));
+  steps(5);
+  rb.setAngularVelocity(Vec3(0));
+  rb.resetInertiaTensor();
+  o.transform().setPositionAndRotation(Vec3(-10, 0.5f, 5), euler(0, 90, 0));
+  rb.sleep();
+  seconds(1);
+  EXPECT_NEAR(distance(o.transform().position(), Vec3(-10, 0.5f, 5)), 0, 1e-3f);
+  EXPECT_EQ(length(rb.velocity()), 0);
+  EXPECT_TRUE(rb.isSleeping());
+  // A push wakes it.
+  rb.addForce(Vec3(0, 0, 5), ForceMode::VelocityChange);
+  steps(2);
+  EXPECT_FALSE(rb.isSleeping());
+}
+
+TEST_F(Bodies, MeshCollidersFollowingAnObjectAndOnADynamicBody) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(100, 1, 100));
+  // A static mesh that follows a moving object each step, as a collider correction does.
+  SceneObject& shell = scene().createObject("Shell");
+  shell.addComponent<MeshCollider>().mesh = makeBoxMesh(Vec3(2, 0.2f, 2));
+  shell.transform().setPosition(Vec3(0, 3, 0));
+  steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(world().raycast(Vec3(5, 10, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->name(), "Ground");
+  shell.transform().setPosition(Vec3(5, 3, 0));
+  steps(1);
+  ASSERT_TRUE(world().raycast(Vec3(5, 10, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->name(), "Shell");
+  EXPECT_NEAR(hit.point.y, 3.1f, 1e-3f);
+  // A non-convex mesh on a dynamic body falls and rests on the ground.
+  SceneObject& crate = scene().createObject("MeshCrate");
+  crate.transform().setPosition(Vec3(-5, 2, 0));
+  crate.addComponent<MeshCollider>().mesh = makeBoxMesh(Vec3(1));
+  crate.addComponent<RigidBody>();
+  // A convex one too.
+  SceneObject& hull = scene().createObject("Hull");
+  hull.transform().setPosition(Vec3(-8, 2, 0));
+  MeshCollider& mc = hull.addComponent<MeshCollider>();
+  mc.mesh = makeBoxMesh(Vec3(1));
+  mc.convex = true;
+  hull.addComponent<RigidBody>();
+  seconds(3);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.06f);
+  EXPECT_NEAR(hull.transform().position().y, 0.5f, 0.06f);
 }
 
 }  // namespace engine::test

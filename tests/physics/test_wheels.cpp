@@ -249,3 +249,44 @@ INSTANTIATE_TEST_SUITE_P(Rigs, Wheels,
                          caseName);
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+using WheelStress = PhysicsFixture;
+
+// The motorbike starts a ride with its rear stiffness at about 25 and drives with heavy torques:
+// the tyre solve stays stable however stiff the curve, and wheels spin up when torque beats grip.
+TEST_F(WheelStress, VeryStiffTyresAndWheelspinStayStable) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(400, 1, 400));
+  Rig r = makeBike(scene(), Vec3(0, 0.45f, 0), Quat(1, 0, 0, 0));
+  r.stiffness(25);
+  seconds(1);
+  r.body->setVelocity(Vec3(0, 0, 10));
+  r.steer(5);
+  float maxSpin = 0;
+  for (int i = 0; i < 150; ++i) {
+    steps(1);
+    EXPECT_LT(r.speed(), 15) << i;
+    maxSpin = std::max(maxSpin, std::abs(r.body->angularVelocity().y));
+  }
+  EXPECT_GT(r.root->transform().up().y, 0.95f);
+  EXPECT_LT(maxSpin, 3);
+  // 10800 N m on the rear wheel is far beyond grip: the wheel spins faster than the ground.
+  r.stiffness(1);
+  r.steer(0);
+  r.motor(10800);
+  seconds(1);
+  float surface = r.driven[0]->rpm() * 2 * kPi / 60 * kRadius;
+  EXPECT_GT(surface, r.forwardSpeed() + 2);
+  WheelHit hit;
+  ASSERT_TRUE(r.driven[0]->getGroundHit(hit));
+  EXPECT_LT(hit.forwardSlip, -0.4f);  // negative while driving
+  // The front wheel locks under the brake at once (the rear, spinning a 1000 kg wheel, takes longer).
+  r.motor(0);
+  r.brake(8000);
+  seconds(0.3f);
+  ASSERT_TRUE(r.steered[0]->getGroundHit(hit));
+  EXPECT_GT(hit.forwardSlip, 0.2f);  // positive while braking
+}
+
+}  // namespace engine::test

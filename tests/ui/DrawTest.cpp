@@ -31,26 +31,28 @@ struct Rgba {
 class DrawTest : public UiTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow("ui", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    if (!context_) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      window_ = SDL_CreateWindow("ui", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      ASSERT_NE(window_, nullptr) << SDL_GetError();
+      context_ = SDL_GL_CreateContext(window_);
+      ASSERT_NE(context_, nullptr) << SDL_GetError();
+    }
+    SDL_GL_MakeCurrent(window_, context_);
     UiTest::SetUp();
     rt.input().setScreenSize({kW, kH});
   }
   void TearDown() override {
-    // The scene's GL objects go while the context is still current.
+    // The scene's GL objects go while the context is still current. The window and context
+    // stay until the process ends: unloading the GL driver mid-process strands its own
+    // allocations, which the leak checker would blame on us.
     rt.loadSceneNow("empty", [](Scene&) {});
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
   }
   std::vector<Rgba> drawFrame() {
     glViewport(0, 0, kW, kH);
@@ -63,8 +65,9 @@ class DrawTest : public UiTest {
   }
   static Rgba at(const std::vector<Rgba>& px, int x, int y) { return px[static_cast<size_t>(y * kW + x)]; }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  // One window and context for the whole test process (see TearDown).
+  static inline SDL_Window* window_ = nullptr;
+  static inline SDL_GLContext context_ = nullptr;
 };
 
 TEST_F(DrawTest, AFarsiLabelIsDrawnAndNotBlank) {

@@ -5,6 +5,7 @@
 
 #include "UiTestUtil.h"
 #include "engine/ui/FontInternal.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextShaper.h"
 
 using namespace engine;
@@ -194,4 +195,21 @@ TEST_F(TextTest, AMissingFontFileIsAnErrorNamingIt) {
   TextLayout l = shaper.shape("دستروا", s);
   EXPECT_EQ(l.glyphs.size(), 6u);
   EXPECT_FALSE(l.glyphs[0].missing);
+}
+
+TEST_F(TextTest, AFullAtlasStartsOverAndKeepsServingGlyphs) {
+  GlyphAtlas small(fonts, 64);
+  int noto = fonts.find("NotoSans");
+  uint64_t start = small.generation();
+  TextLayout l = shaper.shape("ABCDEFGHIJKLMNOPQRSTUVWXYZ", style);
+  for (const ShapedGlyph& g : l.glyphs) {
+    const AtlasGlyph& a = small.glyph(noto, g.glyph, kPx, false);
+    EXPECT_GT(a.width, 0);
+    EXPECT_LE(a.uv.x + a.uv.width, 1.0f);
+  }
+  EXPECT_GT(small.generation(), start);
+  // The white texel for plain quads survives every restart.
+  Vec2 w = small.whiteUv();
+  auto x = static_cast<int>(w.x * 64), y = static_cast<int>(w.y * 64);
+  EXPECT_EQ(small.texture().pixels()[static_cast<size_t>(y * 64 + x)], 255);
 }

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,13 @@ inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()
 inline bool finite(float f) { return std::isfinite(f); }
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// Child poses closer than this (m, or quaternion component) count as unchanged.
+inline constexpr float kPoseEpsilon = 1e-5f;
+
+inline int groupOf(int layer) { return static_cast<int>(1u << layer); }
+int maskOf(int layer);
+inline btTransform makeTransform(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
 
 // What a Bullet collision object stands for (its user index).
 enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
@@ -57,7 +65,18 @@ struct ColliderRec {
   int layer = 0;
   float friction = 0, bounciness = 0;
   uint64_t version = ~0ull;
+  bool isWheel = false;
+  Transform* parentSeen = nullptr;  // a different parent means the body may have changed
+  // Behaviours that hear this collider's events (its object's and its body object's), kept
+  // until either object's component list changes.
+  std::vector<Handle<Behaviour>> listeners;
+  size_t listenerStamp = ~size_t(0);
 };
+
+// The collider's settings as the world last built them, compared each step.
+void captureSettings(ColliderRec& r);
+bool settingsChanged(const ColliderRec& r);
+btTransform colliderPose(const ColliderRec& r);
 
 struct BodyRec {
   RigidBody* body = nullptr;
@@ -86,6 +105,7 @@ struct BodyRec {
   Vec3 movePosition{0};
   Quat moveRotation{1, 0, 0, 0};
   Vec3 preVelocity{0}, preAngular{0};
+  uint64_t sleptAtVersion = ~0ull;  // sleep() after a move: the teleport keeps it asleep
 };
 
 struct JointRec {
@@ -106,10 +126,35 @@ struct PairKey {
   uint64_t a, b;  // collider ids, a < b
   auto operator<=>(const PairKey&) const = default;
 };
+// Pair key -> index, open addressing without per-entry allocation (rebuilt every step).
+class PairIndex {
+ public:
+  static constexpr uint32_t kNone = ~0u;
+  void reset(size_t expected);
+  // The index stored for the key, inserting `value` when the key is new.
+  uint32_t insert(PairKey key, uint32_t value);
+  uint32_t find(PairKey key) const;
+
+ private:
+  struct Slot {
+    PairKey key;
+    uint32_t value;
+  };
+  size_t slotOf(PairKey key) const {
+    uint64_t h = (key.a * 0x9E3779B97F4A7C15ull) ^ (key.b + 0x632BE59BD9B4E019ull + (key.a << 6));
+    return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+  }
+  void grow();
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
 struct PairState {
+  PairKey key{0, 0};
   Handle<Collider> a, b;
   bool trigger = false;
-  std::vector<ContactPoint> points;  // on a's side
+  bool alive = true;     // false once a collider left the world during dispatch
+  uint32_t first = 0;    // contact points (on a's side) in the step's point list
+  uint32_t count = 0;
   Vec3 impulse{0};
 };
 
@@ -132,7 +177,12 @@ struct WorldImpl {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<WheelCollider*> wheels;
   std::vector<std::unique_ptr<JointRec>> joints;
-  std::map<PairKey, PairState> pairs;  // previous step's overlaps and contacts
+  std::vector<PairState> pairs;  // this (then the previous) step's overlaps and contacts
+  std::vector<PairState> spare;  // last-but-one step's list, kept for its capacity
+  std::vector<ContactPoint> points;
+  PairIndex index, prevIndex;
+  Collision scratch;             // reused for every contact callback
+  std::vector<PairState>* exiting = nullptr;  // last step's pairs while their exits are sent
 
   // Registration helpers.
   BodyRec* bodyFor(Collider& c);
@@ -153,7 +203,8 @@ struct WorldImpl {
   void pushBodySettings(BodyRec& b, float dt);
   void writeBack();
   void collectEvents();
-  void dispatchEvents(std::vector<std::pair<PairState, int>>& events);
+  void dispatchEvents(std::vector<PairState>& prev);
+  const std::vector<Handle<Behaviour>>& listenersOf(ColliderRec& r);
 
   // Lookups.
   Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
@@ -161,8 +212,20 @@ struct WorldImpl {
   int layerOf(const btCollisionObject* o, int childIndex) const;
 
   btTransform bodyPoseFor(const BodyRec& b) const;  // Bullet pose from the object's transform
+  // Bullet's ray test, with boxes hit exactly (and faster) by a slab test.
+  void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
   std::unique_ptr<btCollisionShape> makeShape(ColliderRec& r, bool dynamic);
 };
+
+inline Collider* WorldImpl::colliderOf(const btCollisionObject* o, int childIndex) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kKindCollider) return static_cast<const ColliderRec*>(o->getUserPointer())->collider;
+  if (o->getUserIndex() != kKindBody) return nullptr;
+  auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+  if (b->children.empty()) return nullptr;
+  if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) childIndex = 0;
+  return b->children[static_cast<size_t>(childIndex)]->collider;
+}
 
 }  // namespace engine::detail
 

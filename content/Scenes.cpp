@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/cameras/CameraWall.h"
 #include "content/demo/AnimationDemo.h"
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
@@ -18,6 +19,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("AnimationDemo", buildAnimationDemo);
   registry.add("PhysicsDemo", buildPhysicsDemo);
   registry.add("MotoTrack", buildMotoTrack);
+  registry.add("CameraWall", buildCameraWall);
 }
 
 }  // namespace content

@@ -23,24 +23,24 @@ constexpr int kAntiAliasingOff = 0;
 // Easing rates, per second.
 constexpr float kSpeedSmoothRate = 5;
 constexpr float kFovRate = 5;
-constexpr float kWobbleFallRate = 5;       // index, radians per second
-constexpr float kTiltSlideRate = 3;        // camera's sideways slide
-constexpr float kHitEaseRate = 5;          // collisionPos and collisionRot back to rest
-constexpr float kPivotFollowRate = 10;     // the pivot toward the hit offsets
+constexpr float kWobbleFallRate = 5;    // index, radians per second
+constexpr float kTiltSlideRate = 3;     // camera's sideways slide
+constexpr float kHitEaseRate = 5;       // collisionPos and collisionRot back to rest
+constexpr float kPivotFollowRate = 10;  // the pivot toward the hit offsets
 // Chase.
-constexpr float kSnapSeconds = 1;          // game time in which the chase rotation snaps
-constexpr float kTiltFullSideSpeed = 50;   // m/s of sideways speed for the full tilt
+constexpr float kSnapSeconds = 1;            // game time in which the chase rotation snaps
+constexpr float kTiltFullSideSpeed = 50;     // m/s of sideways speed for the full tilt
 constexpr float kTiltSlidePerDegree = 0.1f;  // m of sideways slide per degree of tilt
-constexpr float kShrinkFullKmh = 100;      // km/h at which distance, height and pitch reach their floor
-constexpr float kShrinkAtFull = 0.25f;     // share they lose there
+constexpr float kShrinkFullKmh = 100;        // km/h at which distance, height and pitch reach their floor
+constexpr float kShrinkAtFull = 0.25f;       // share they lose there
 constexpr float kMsToKmh = 3.6f;
-constexpr float kFovFullSpeed = 150;       // speed units for the widest field of view
-constexpr float kWobbleAmplitude = 5;      // degrees of field of view per unit of cos(index)
-constexpr float kReverseOrbitSpeed = 2;    // speed units: reversing faster clears the orbit
+constexpr float kFovFullSpeed = 150;     // speed units for the widest field of view
+constexpr float kWobbleAmplitude = 5;    // degrees of field of view per unit of cos(index)
+constexpr float kReverseOrbitSpeed = 2;  // speed units: reversing faster clears the orbit
 // Orbit.
-constexpr float kDragScale = 0.02f;        // degrees per pixel per unit of orbit speed
-constexpr float kOrbitResetSpeed = 10;     // speed units
-constexpr float kOrbitTurnedAway = 1;      // degrees of orbit yaw
+constexpr float kDragScale = 0.02f;     // degrees per pixel per unit of orbit speed
+constexpr float kOrbitResetSpeed = 10;  // speed units
+constexpr float kOrbitTurnedAway = 1;   // degrees of orbit yaw
 constexpr float kOrbitResetSeconds = 2;
 // Mode changes.
 constexpr float kAutoChangeSeconds = 10;
@@ -234,7 +234,8 @@ void BikeCameraFallow::chaseStep() {
     currentRotation = wantedRotation;
 
   const float vx = playerVelocity.x;
-  TPSTiltAngle = TPSTiltMultiplier * TPSTiltMaximum * clampf(-vx, -1, 1) * std::min(std::fabs(vx) / kTiltFullSideSpeed, 1.0f);
+  TPSTiltAngle =
+      TPSTiltMultiplier * TPSTiltMaximum * clampf(-vx, -1, 1) * std::min(std::fabs(vx) / kTiltFullSideSpeed, 1.0f);
 
   const float kmh = length(playerRigid->velocity()) * kMsToKmh;
   const float k = 1 - kShrinkAtFull * std::min(kmh / kShrinkFullKmh, 1.0f);
@@ -257,7 +258,8 @@ void BikeCameraFallow::chaseStep() {
 
   hitRecovery();
 
-  targetFieldOfView = TPSMinimumFOV + (TPSMaximumFOV - TPSMinimumFOV) * std::min(std::fabs(playerSpeed) / kFovFullSpeed, 1.0f) +
+  targetFieldOfView = TPSMinimumFOV +
+                      (TPSMaximumFOV - TPSMinimumFOV) * std::min(std::fabs(playerSpeed) / kFovFullSpeed, 1.0f) +
                       kWobbleAmplitude * std::cos(index);
 
   if (useOcclusion) OccludeRay(bikeT.position());

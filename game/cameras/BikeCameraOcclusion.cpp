@@ -72,7 +72,8 @@ void BikeCameraFallow::Collision(const engine::Collision& collision) {
   index = std::min(e * kWobblePerImpact, kMaxWobble);
 }
 
-Vec3 BikeCameraFallow::SmoothApproach(Vec3 pastPosition, Vec3 pastTargetPosition, Vec3 targetPosition, float delta) const {
+Vec3 BikeCameraFallow::SmoothApproach(Vec3 pastPosition, Vec3 pastTargetPosition, Vec3 targetPosition,
+                                      float delta) const {
   const Vec3 here = transform().position();
   if (Time::timeScale() == 0 || delta == 0 || !std::isfinite(delta)) return here;
   const Vec3 zero(0);

@@ -16,14 +16,14 @@ using namespace engine;
 
 namespace {
 
-constexpr float kHandlebarBlendRate = 10;  // per second, steer2 toward the steering
-constexpr float kLeanBlendRate = 5;        // per second, MotorRotation toward the lean target
-constexpr float kFullLeanSpeed = 100;      // speed units: the lean reaches its full gain here
-constexpr float kWheelieRiseSpeed = 50;    // speed units at which the rise is speedWheelie per second
+constexpr float kHandlebarBlendRate = 10;     // per second, steer2 toward the steering
+constexpr float kLeanBlendRate = 5;           // per second, MotorRotation toward the lean target
+constexpr float kFullLeanSpeed = 100;         // speed units: the lean reaches its full gain here
+constexpr float kWheelieRiseSpeed = 50;       // speed units at which the rise is speedWheelie per second
 constexpr float kWheelieFallGain = 2 * 1.3f;  // the fall runs this many times speedWheelie per second
-constexpr float kUpsideDownFrom = 90;      // degrees of roll, exclusive
-constexpr float kUpsideDownTo = 270;       // degrees of roll, exclusive
-constexpr float kUpsideDownRoll = 180;     // degrees
+constexpr float kUpsideDownFrom = 90;         // degrees of roll, exclusive
+constexpr float kUpsideDownTo = 270;          // degrees of roll, exclusive
+constexpr float kUpsideDownRoll = 180;        // degrees
 
 }  // namespace
 

@@ -126,10 +126,10 @@ TEST_F(CameraFixture, SidewaysSpeedTiltsTheViewClampedAndSlidesTheCameraUnclampe
     float tilt, appliedZ, slide;
   };
   const Case cases[] = {
-      {50, -30, 15, -3},      // full tilt: the roll is clamped, the slide is not
-      {80, -30, 15, -3},      // beyond 50 m/s nothing grows
-      {-50, 30, -15, 3},      // the other way round
-      {25, -15, 15, -1.5f},   // half the speed, half the tilt
+      {50, -30, 15, -3},               // full tilt: the roll is clamped, the slide is not
+      {80, -30, 15, -3},               // beyond 50 m/s nothing grows
+      {-50, 30, -15, 3},               // the other way round
+      {25, -15, 15, -1.5f},            // half the speed, half the tilt
       {0.5f, -0.15f, 0.15f, -0.015f},  // below 1 m/s the direction term shrinks too
   };
   for (const Case& c : cases) {
@@ -374,9 +374,13 @@ TEST_F(CameraFixture, SmoothApproachFallsBackToTheRigPositionOnDegenerateInputs)
     float delta;
   };
   const Case degenerate[] = {
-      {a, b, b, 0}, {a, b, b, inf}, {a, b, b, NAN},           // bad rates
-      {Vec3(0), b, b, 5}, {a, Vec3(0), b, 5}, {a, b, Vec3(0), 5},  // zero vectors
-      {Vec3(-3e38f), Vec3(3e38f), Vec3(-3e38f), 5},               // overflows
+      {a, b, b, 0},
+      {a, b, b, inf},
+      {a, b, b, NAN},  // bad rates
+      {Vec3(0), b, b, 5},
+      {a, Vec3(0), b, 5},
+      {a, b, Vec3(0), 5},                            // zero vectors
+      {Vec3(-3e38f), Vec3(3e38f), Vec3(-3e38f), 5},  // overflows
   };
   for (const Case& c : degenerate)
     EXPECT_EQ(cam->SmoothApproach(c.past, c.pastTarget, c.target, c.delta), here) << c.delta;

@@ -6,9 +6,9 @@
 #include "engine/core/Prefs.h"
 
 using namespace engine;
-using game::BikeControl;
 using bike_test::BikeFixture;
 using bike_test::kStep;
+using game::BikeControl;
 
 namespace {
 
@@ -31,9 +31,9 @@ TEST_F(Pose, SteeringSettlesTheHandlebarAndLeansWithSpeed) {
     float speed, steer, steer2, lean;
   };
   const Case cases[] = {
-      {50, 1, -30, -22.5f},   // −30 × 1.5 × 0.5
-      {0, 1, -30, 0},         // at rest the bike stays upright
-      {150, 1, -30, -45},     // the speed factor is capped at 1
+      {50, 1, -30, -22.5f},  // −30 × 1.5 × 0.5
+      {0, 1, -30, 0},        // at rest the bike stays upright
+      {150, 1, -30, -45},    // the speed factor is capped at 1
       {100, -0.5f, 15, 22.5f},
   };
   for (const Case& c : cases) {
@@ -54,8 +54,8 @@ TEST_F(Pose, UpsideDownOnlyStrictlyBetween90And270DegreesOfRoll) {
   struct Case {
     float roll, flip;
   };
-  for (Case c : {Case{0, 0}, Case{90, 0}, Case{90.5f, 180}, Case{180, 180}, Case{269.5f, 180}, Case{270, 0},
-                 Case{359, 0}})
+  for (Case c :
+       {Case{0, 0}, Case{90, 0}, Case{90.5f, 180}, Case{180, 180}, Case{269.5f, 180}, Case{270, 0}, Case{359, 0}})
     EXPECT_EQ(BikeControl::upsideDownFlip(c.roll), c.flip) << c.roll;
 
   // On the bike: a bike on its back is levelled to 180, one rolled 30° back to 0.
@@ -199,8 +199,8 @@ TEST_F(Pose, ARideLeansAndRearsTheVisualBodyNotTheRigidBody) {
   EXPECT_LT(bike->MotorRotation, -10);  // leaning right into the right-hand curve
   const Vec3 bodyUp = moto->transform().up();
   const Vec3 visualUp = mainBody().up();
-  EXPECT_GT(dot(bodyUp, Vec3(0, 1, 0)), 0.99f);                 // the rigid body stays upright
-  EXPECT_GT(dot(visualUp, moto->transform().right()), 0.17f);   // the visual body leans right
+  EXPECT_GT(dot(bodyUp, Vec3(0, 1, 0)), 0.99f);                // the rigid body stays upright
+  EXPECT_GT(dot(visualUp, moto->transform().right()), 0.17f);  // the visual body leans right
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Build.h"
+#include "engine/ui/EventSystem.h"
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/cameras/CameraHitRelay.h"
 #include "game/cameras/Tarn_UIDrag.h"
@@ -260,6 +262,25 @@ TEST_F(CameraFixture, OrbitClearsWhenReversingOrAfterTwoSecondsOfFastRiding) {
   drag.OnDrag(e);
   frames(1);
   EXPECT_EQ(cam->orbitY, cam->maxOrbitY);
+}
+
+TEST_F(CameraFixture, DraggingTheScreenAreaOrbitsTheView) {
+  cam->useOrbitInTPSCameraMode = true;
+  Canvas& canvas = createCanvas(rt.scene());
+  Image& area = addImage(canvas.transform(), "OrbitArea", {{0.5f, 0.5f}, {0, 0}, {600, 400}}, Color(0, 0, 0, 0));
+  area.object().addComponent<game::Tarn_UIDrag>().Came = cam;
+  EventSystem& events = rt.scene().system<EventSystem>();
+  events.pointerDown(kMousePointerId, {640, 360});
+  events.pointerMove(kMousePointerId, {660, 360});  // past the drag threshold: the drag begins
+  events.pointerMove(kMousePointerId, {700, 350});
+  events.pointerUp(kMousePointerId, {700, 350});
+  // Each drag event turns by its own delta: 20 and 40 pixels right, 10 down.
+  EXPECT_NEAR(cam->orbitX, 60 * 7.5f * 0.02f, 1e-4f);
+  EXPECT_NEAR(cam->orbitY, 10 * 5 * 0.02f, 1e-4f);
+  seconds(2);
+  // The chase view has swung round the bike by the orbit's yaw.
+  const Vec3 back = rig().position() - bikePos();
+  EXPECT_NEAR(signedAngle(Vec3(0, 0, -1), Vec3(back.x, 0, back.z), Vec3(0, 1, 0)), cam->orbitX, 0.5f);
 }
 
 TEST_F(CameraFixture, OcclusionPullsTheRigInFrontOfAWallButNotOfTriggersOrTheEmptyMask) {

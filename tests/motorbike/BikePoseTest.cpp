@@ -70,6 +70,10 @@ TEST_F(Pose, UpsideDownOnlyStrictlyBetween90And270DegreesOfRoll) {
   EXPECT_LT(angle(bike->deltaRotation2, euler(0, 0, -30)), 1e-2f);
   // The visual body is rolled back by the same amount, so it looks upright this frame.
   EXPECT_LT(angle(mainBody().rotation(), euler(0, 0, 0)), 1e-2f);
+  // The next physics step takes the rigid body there.
+  frames(1);
+  const float roll = moto->transform().eulerAngles().z;
+  EXPECT_LT(std::min(roll, 360 - roll), 1.0f);
 }
 
 TEST_F(Pose, WheelieAtSpeed60RisesIn1point6SecondsAndFallsInAboutHalfASecond) {

@@ -51,7 +51,7 @@ void captureSettings(ColliderRec& r) {
   Collider& c = *r.collider;
   r.desc = c.shapeDesc();
   r.center = c.center;
-  r.scale = c.transform().lossyScale();
+  r.scale = worldScaleOf(c.transform());
   r.trigger = c.isTrigger;
   r.layer = c.object().layer();
   r.friction = c.friction;
@@ -61,7 +61,7 @@ bool settingsChanged(const ColliderRec& r) {
   const Collider& c = *r.collider;
   return !(r.desc == c.shapeDesc()) || r.center != c.center || r.trigger != c.isTrigger ||
          r.layer != c.object().layer() || r.friction != c.friction || r.bounciness != c.bounciness ||
-         glm::any(glm::greaterThan(glm::abs(r.scale - c.transform().lossyScale()), Vec3(kPoseEpsilon)));
+         glm::any(glm::greaterThan(glm::abs(r.scale - worldScaleOf(c.transform())), Vec3(kPoseEpsilon)));
 }
 btTransform colliderPose(const ColliderRec& r) {
   Transform& t = r.collider->transform();

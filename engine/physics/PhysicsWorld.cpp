@@ -130,11 +130,12 @@ void WorldImpl::syncBodies(float dt) {
     if (body.outOfBounds_) continue;
     btRigidBody& rb = *b.rb;
     Transform& t = body.transform();
-    uint64_t v = t.version();
-    bool moved = v != b.version;
+    bool moved = bodyMoved(b);
     bool childMoved = false;
-    for (size_t i = 0; i < b.children.size(); ++i)
-      if (b.children[i]->collider->transform().version() != b.childVersions[i]) childMoved = true;
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      Transform& ct = b.children[i]->collider->transform();
+      if (&ct != &t && ct.version() != b.childVersions[i]) childMoved = true;
+    }
     if (childMoved && !b.compound && !b.children.empty()) {
       // A lone collider that moved off the centre of mass needs a compound: build again.
       ColliderRec& r = *b.children[0];
@@ -169,6 +170,7 @@ void WorldImpl::syncBodies(float dt) {
       }
     }
     if (moved) {
+      uint64_t v = t.version();
       btTransform pose = bodyPoseFor(b);
       if (!finite(vec(pose.getOrigin())) || !finite(quat(pose.getRotation()))) {
         Log::warningOnce("rb-nan-pose:" + std::to_string(body.id()),
@@ -183,7 +185,7 @@ void WorldImpl::syncBodies(float dt) {
           rb.activate(true);
         }
       }
-      b.version = v;
+      recordPose(b);
     }
     if (b.hasMovePosition || b.hasMoveRotation) {
       btTransform cur = rb.getWorldTransform();
@@ -202,8 +204,20 @@ void WorldImpl::syncBodies(float dt) {
 }
 
 void WorldImpl::writeBack() {
+  // Parents first: a body under another body's object is placed after its parent moved.
+  std::vector<std::pair<int, BodyRec*>> order;
+  order.reserve(bodies.size());
+  bool nested = false;
   for (auto& up : bodies) {
-    BodyRec& b = *up;
+    int depth = 0;
+    for (Transform* t = up->body->transform().parent(); t; t = t->parent()) ++depth;
+    nested |= depth > 0;
+    order.emplace_back(depth, up.get());
+  }
+  if (nested)
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, bp] : order) {
+    BodyRec& b = *bp;
     RigidBody& body = *b.body;
     btRigidBody& rb = *b.rb;
     if (body.outOfBounds_) continue;
@@ -238,8 +252,33 @@ void WorldImpl::writeBack() {
       Transform& t = body.transform();
       t.setPositionAndRotation(p - q * b.appliedCom, q);
     }
-    b.version = body.transform().version();
-    for (size_t i = 0; i < b.children.size(); ++i) b.childVersions[i] = b.children[i]->collider->transform().version();
+  }
+  // Versions after every write: moving a parent also moves (re-versions) its children.
+  for (auto& up : bodies) {
+    BodyRec& b = *up;
+    recordPose(b);
+    Transform& t = b.body->transform();
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      Transform& ct = b.children[i]->collider->transform();
+      if (&ct != &t) b.childVersions[i] = ct.version();
+    }
+  }
+}
+
+bool WorldImpl::bodyMoved(BodyRec& b) const {
+  const Transform& t = b.body->transform();
+  if (b.rootPose && !t.parent()) return t.localPosition() != b.writtenPosition || t.localRotation() != b.writtenRotation;
+  return t.version() != b.version;
+}
+
+void WorldImpl::recordPose(BodyRec& b) {
+  Transform& t = b.body->transform();
+  b.rootPose = !t.parent();
+  if (b.rootPose) {
+    b.writtenPosition = t.localPosition();
+    b.writtenRotation = t.localRotation();
+  } else {
+    b.version = t.version();
   }
 }
 
@@ -301,7 +340,7 @@ void PhysicsWorld::add(RigidBody& body) {
       impl_->attachCollider(*c);
     }
   impl_->rebuildBody(b);
-  b.version = body.transform().version();
+  impl_->recordPose(b);
 }
 
 void PhysicsWorld::remove(RigidBody& body) {

@@ -3,7 +3,9 @@
 // make it on demand). Each fixed step it pushes game-side changes (moved transforms, changed
 // settings) into the simulation, runs the wheels, steps once by the fixed step time, writes
 // dynamic bodies' poses back to their transforms and then delivers trigger and contact callbacks
-// that compare this step's overlaps and contacts with the previous step's.
+// that compare this step's overlaps and contacts with the previous step's. Callbacks go to every
+// behaviour (enabled or not, so a handler can enable itself) of the collider's object and of its
+// body's object; a collider that leaves the world (disabled, deactivated, destroyed) reports no exit.
 
 #include <memory>
 #include <vector>

@@ -15,8 +15,10 @@
 //   friction curve (a spline rising to the extremum, settling at the asymptote) times stiffness
 //   times the normal load gives the tyre force. The force is solved implicitly together with the
 //   wheel spin and the body's velocity (the impulse that lands on the curve), so any stiffness is
-//   stable; below 0.3 m/s the tyre grips statically (up to its extremum) so a body at rest neither
-//   creeps nor jitters. Forward and sideways forces share one friction ellipse.
+//   stable; below 0.3 m/s the tyre grips statically (up to its extremum) and pulls its contact
+//   back to where it first gripped, so a body at rest neither creeps nor jitters. Forward and
+//   sideways forces share one friction ellipse. Tyre forces act at the contact point raised by
+//   forceAppPointDistance; a wheel pushed past full compression meets a bump stop.
 // - Spin: motor torque, brake torque (holds the wheel locked up to its capacity), damping rate and
 //   the tyre's reaction, with inertia mass x radius^2 / 2.
 // All wheels of one body are solved together (a few Gauss-Seidel passes) with gravity and the

@@ -103,7 +103,7 @@ TEST(HumanoidRagdoll, ALimpBodyHoldsTogetherAndRestsOnTheGround) {
 // Turning the kinematic bodies dynamic is how the game starts a ragdoll. Disabled while the
 // physics world re-adds a body that turns dynamic before giving it its mass, which leaves it
 // static in the simulation.
-TEST(HumanoidRagdoll, DISABLED_AnimatedBodyGoesLimpWhenMadeDynamic) {
+TEST(HumanoidRagdoll, AnimatedBodyGoesLimpWhenMadeDynamic) {
   RagdollScene r;
   r.frames(5);
   r.animator->setEnabled(false);

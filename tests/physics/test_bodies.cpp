@@ -380,3 +380,29 @@ TEST_F(Bodies, MeshCollidersFollowingAnObjectAndOnADynamicBody) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+// Ragdolls nest bodies: a limb's object sits under the torso's object, each with its own body.
+TEST_F(Bodies, NestedBodiesMoveIndependently) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(100, 1, 100));
+  SceneObject& torso = scene().createObject("Torso");
+  torso.transform().setPosition(Vec3(0, 3, 0));
+  SceneObject& limb = scene().createObject("Limb", &torso.transform());
+  limb.transform().setLocalPosition(Vec3(2, 0, 0));
+  // The child's body registers first: write-back order must still be parents first.
+  limb.addComponent<BoxCollider>().size = Vec3(0.5f);
+  RigidBody& limbBody = limb.addComponent<RigidBody>();
+  torso.addComponent<BoxCollider>();
+  torso.addComponent<RigidBody>().setVelocity(Vec3(0, 0, 3));
+  limbBody.setVelocity(Vec3(0, 0, -3));
+  seconds(0.5f);
+  EXPECT_NEAR(torso.transform().position().z, 1.5f, 0.1f);
+  EXPECT_NEAR(limb.transform().position().z, -1.5f, 0.1f);
+  seconds(3);
+  EXPECT_NEAR(torso.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(limb.transform().position().y, 0.25f, 0.03f);
+  EXPECT_NEAR(limb.transform().position().x, 2, 0.1f);
+}
+
+}  // namespace engine::test

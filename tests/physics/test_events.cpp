@@ -148,3 +148,45 @@ TEST_F(Events, HandlerDestroyingOnContactIsSafe) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+// A motorbike carries its boarding trigger on its own body: the trigger moves with the body,
+// reports what it overlaps (the character, the ground) and never its own body.
+TEST_F(Events, TriggerRidingABodyFollowsItAndIgnoresItsOwnBody) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+  SceneObject& bike = dynamicBox(Vec3(0, 3, 0), Vec3(1), 10, "Bike");
+  SceneObject& zone = scene().createObject("BoardingZone", &bike.transform());
+  BoxCollider& t = zone.addComponent<BoxCollider>();
+  t.isTrigger = true;
+  t.size = Vec3(3, 2, 3);
+  Recorder& log = zone.addComponent<Recorder>();
+  Recorder& bikeLog = bike.addComponent<Recorder>();
+  SceneObject& player = scene().createObject("Player");
+  player.transform().setPosition(Vec3(8, 0.5f, 0));
+  player.addComponent<CapsuleCollider>().height = 1;
+  RigidBody& prb = player.addComponent<RigidBody>();
+  prb.constraints = kFreezeRotation;
+  seconds(2);
+  EXPECT_EQ(log.count("TE:Ground"), 1);
+  EXPECT_EQ(log.count("TE:Bike"), 0);
+  EXPECT_EQ(log.count("TE:Player"), 0);
+  // The body's object hears its trigger's events too.
+  EXPECT_EQ(bikeLog.count("TE:Ground"), 1);
+  // Walk into the zone (a character sets its velocity every step).
+  for (int i = 0; i < 200 && player.transform().position().x > 1; ++i) {
+    prb.setVelocity(Vec3(-4, prb.velocity().y, 0));
+    steps(1);
+  }
+  prb.setVelocity(Vec3(0));
+  seconds(0.5f);
+  EXPECT_EQ(log.count("TE:Player"), 1);
+  EXPECT_GT(log.count("TS:Player"), 10);
+  EXPECT_EQ(log.count("TX:Player"), 0);
+  // Deactivating the character inside reports no exit, as boarding needs.
+  player.setActive(false);
+  seconds(0.5f);
+  EXPECT_EQ(log.count("TX:Player"), 0);
+}
+
+}  // namespace engine::test

@@ -290,3 +290,31 @@ TEST_F(WheelStress, VeryStiffTyresAndWheelspinStayStable) {
 }
 
 }  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(WheelStress, WorldPoseCarriesSteerAndSpin) {
+  staticBox(Vec3(0, -0.5f, 0), Vec3(400, 1, 400));
+  Rig r = makeCar(scene(), Vec3(0, 0.45f, 0), euler(0, 30, 0));
+  seconds(1);
+  WheelCollider& front = *r.steered[0];
+  front.steerAngle = 20;
+  Vec3 pos;
+  Quat rot;
+  front.getWorldPose(pos, rot);
+  // Steer turns the wheel about the body's up axis, on top of the body's heading.
+  EXPECT_NEAR(signedAngle(r.root->transform().forward(), rot * axis::forward, axis::up), 20, 0.5f);
+  EXPECT_NEAR(pos.y, kRadius, 0.02f);  // the wheel centre sits a radius above the ground
+  // Rolling forward spins it: the top of the wheel moves ahead.
+  front.steerAngle = 0;
+  r.body->setVelocity(r.root->transform().forward() * 3.0f);
+  steps(1);
+  front.getWorldPose(pos, rot);
+  Vec3 top0 = rot * axis::up;
+  steps(5);
+  front.getWorldPose(pos, rot);
+  Vec3 top1 = rot * axis::up;
+  EXPECT_GT(dot(top1 - top0, r.root->transform().forward()), 0.1f);
+}
+
+}  // namespace engine::test

@@ -73,6 +73,9 @@ struct ColliderRec {
   size_t listenerStamp = ~size_t(0);
 };
 
+// World scale without computing the world matrix when the object is a root.
+inline Vec3 worldScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+
 // The collider's settings as the world last built them, compared each step.
 void captureSettings(ColliderRec& r);
 bool settingsChanged(const ColliderRec& r);
@@ -99,7 +102,12 @@ struct BodyRec {
   uint32_t constraints = ~0u;
   CollisionDetection ccd = CollisionDetection::Discrete;
   bool ccdSet = false;
-  uint64_t version = ~0ull;  // transform version after our last write
+  // How we know game code moved the object: for a root object the local pose we last wrote
+  // (cheap to compare), otherwise the transform's version after our last write.
+  bool rootPose = false;
+  Vec3 writtenPosition{0};
+  Quat writtenRotation{1, 0, 0, 0};
+  uint64_t version = ~0ull;
   std::vector<uint64_t> childVersions;
   bool hasMovePosition = false, hasMoveRotation = false, movedKinematic = false;
   Vec3 movePosition{0};
@@ -196,6 +204,9 @@ struct WorldImpl {
   void refreshJoints();
   void dropJointsOf(BodyRec& b);
   void forgetPairs(const Collider& c);
+
+  bool bodyMoved(BodyRec& b) const;
+  void recordPose(BodyRec& b);
 
   // Step parts.
   void syncColliders();

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/cameras/CameraWall.h"
 #include "content/demo/AnimationDemo.h"
 #include "content/demo/CharacterDemo.h"
 #include "content/demo/PhysicsDemo.h"
@@ -20,6 +21,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("PhysicsDemo", buildPhysicsDemo);
   registry.add("MotoTrack", buildMotoTrack);
   registry.add("CharacterDemo", buildCharacterDemo);
+  registry.add("CameraWall", buildCameraWall);
 }
 
 }  // namespace content

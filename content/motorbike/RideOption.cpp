@@ -1,12 +1,14 @@
-// The developer shortcut --ride MotoN: rides a motorbike from the first frame, with a plain chase
-// view, until boarding and the follow camera take over this job.
+// The developer shortcut --ride MotoN: rides a motorbike from the first frame, watched by the
+// follow camera rig, until boarding takes over this job.
 
 #include <memory>
 #include <string>
 
+#include "content/cameras/FollowCameraRig.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeControl.h"
 
 namespace content {
@@ -14,36 +16,6 @@ namespace content {
 using namespace engine;
 
 namespace {
-
-// Follows a target from behind and above, turning with its heading.
-class ChaseView : public Behaviour {
- public:
-  Handle<Transform> target;
-  float distance = 5.5f;  // m behind
-  float height = 2.2f;    // m above
-  float follow = 6;       // blend rate per second
-
-  void LateUpdate() override {
-    if (!target) return;
-    Vec3 forward = target->forward();
-    forward.y = 0;
-    forward = length(forward) > 1e-3f ? normalized(forward) : axis::forward;
-    Vec3 wanted = target->position() - forward * distance + Vec3(0, height, 0);
-    Transform& t = transform();
-    t.setPosition(snapped_ ? lerp(t.position(), wanted, rateFactor(follow, Time::deltaTime())) : wanted);
-    snapped_ = true;
-    t.lookAt(target->position() + Vec3(0, 0.6f, 0));
-  }
-
-  static void describe(Describer<ChaseView>& d) {
-    d.field("target", &ChaseView::target);
-    d.field("distance", &ChaseView::distance);
-    d.field("height", &ChaseView::height);
-  }
-
- private:
-  bool snapped_ = false;
-};
 
 // Takes the bike over on the first frame of the scene, after every object has woken.
 class RideStarter : public FrameSystem {
@@ -74,11 +46,7 @@ class RideStarter : public FrameSystem {
     if (bike->PlayerOnMoto) bike->PlayerOnMoto->setActive(true);
 
     for (Camera* c : Camera::allEnabled(scene)) c->setEnabled(false);
-    SceneObject& view = scene.createObject("RideChaseView");
-    auto& cam = view.addComponent<Camera>();
-    cam.fieldOfView = 60;
-    auto& chase = view.addComponent<ChaseView>();
-    chase.target = &moto->transform();
+    makeFollowCameraRig(scene).SetTarget(*moto);
   }
 
  private:

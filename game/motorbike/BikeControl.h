@@ -217,6 +217,16 @@ class BikeControl : public engine::Behaviour {
   float baseTorque() const;
   float steerDivisor() const;
 
+  // --- per-frame pose, manual gear keys, contact sound and indicators (BikeControlPose.cpp) ---
+  // Gear keys, handlebar and lean, wheelie rise and fall, roll levelling of the rigid body.
+  void Update() override;
+  // Any collider of the bike starting to touch something plays the crash thud.
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  // Both indicator lamps on or both off, toggled by the HUD button.
+  void OnOrOffIndicators();
+  // 180 when a roll angle in [0, 360) degrees means the bike lies upside down, else 0.
+  static float upsideDownFlip(float rollDegrees);
+
   static void describe(engine::Describer<BikeControl>& d);
 
  private:

@@ -146,6 +146,7 @@ void BikeControl::describe(Describer<BikeControl>& d) {
   d.field("bikeanim", &BikeControl::bikeanim);
   d.op("ShiftUp", &BikeControl::ShiftUp);
   d.op("ShiftDown", &BikeControl::ShiftDown);
+  d.op("OnOrOffIndicators", &BikeControl::OnOrOffIndicators);
 }
 
 }  // namespace game

@@ -65,9 +65,9 @@ TEST_F(Hub, RidingMoto3DownTheLongStraightForEightSeconds) {
   EXPECT_GT(bike->speed, 100);
   EXPECT_GE(bike->currentGear, 3);
   EXPECT_TRUE(moto->transform().find("Sounds")->object().activeSelf());
-  // The chase view is the camera that renders, a few metres behind the bike.
+  // The follow camera rig's camera renders, a few metres behind the bike.
   Camera* view = Camera::allEnabled(rt.scene()).front();
-  EXPECT_EQ(view->object().name(), "RideChaseView");
+  EXPECT_EQ(view->transform().root().object().name(), "BikeCameraRig");
   EXPECT_LT(distance(view->transform().position(), moto->transform().position()), 12.0f);
 }
 

@@ -1,13 +1,16 @@
 // The game executable: the engine's application loop with the game's scenes.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/Scenes.h"
 #include "content/motorbike/Motorbike.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Desktop.h"
+#include "engine/render/Camera.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +26,13 @@ int main(int argc, char** argv) {
   engine::AppHooks hooks;
   hooks.setup = [](engine::Runtime& rt, const engine::AppOptions& o) {
     content::registerScenes(rt.scenes());
+    // Scenes without a listener of their own (the free-fly views) are heard from the main camera.
+    engine::addAudio(rt).fallbackListener = []() -> std::optional<engine::ListenerPose> {
+      engine::Camera* camera = engine::Camera::main();
+      if (!camera) return std::nullopt;
+      engine::Transform& t = camera->transform();
+      return engine::ListenerPose{t.position(), t.rotation()};
+    };
     if (!o.ride.empty()) content::addRideOption(rt, o.ride);
   };
   hooks.startPlatform = engine::startDesktop;

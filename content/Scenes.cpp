@@ -1,18 +1,28 @@
 #include "content/Scenes.h"
 
 #include "content/cameras/CameraWall.h"
+#include "content/character/PlayerCharacter.h"
 #include "content/demo/AnimationDemo.h"
 #include "content/demo/CharacterDemo.h"
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
+#include "content/hud/OnFootHud.h"
 #include "content/motorbike/MotoTrack.h"
+#include "content/motorbike/Motorbike.h"
 
 namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
-  registry.add("Hub", buildHub);
+  // The world first, then what stands in it: the five motorbikes in their bays, the player at the
+  // spawn point and the on-foot HUD.
+  registry.add("Hub", [](engine::Scene& s) {
+    buildHub(s);
+    placeMotorbikes(s);
+    addPlayerCharacter(s);
+    addOnFootHud(s);
+  });
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);

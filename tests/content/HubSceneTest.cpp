@@ -152,7 +152,6 @@ TEST_F(HubScene, ParkingSpotsStandApartOnFlatGroundFacingTheirBays) {
 }
 
 TEST_F(HubScene, MotorbikesParkedInTheBaysSettleUprightWhereTheyStand) {
-  placeMotorbikes(*scene);
   for (int i = 0; i < 240; ++i) rt.frame(1.0 / 60);
   for (int i = 1; i <= 5; ++i) {
     SceneObject* bike = scene->find("Moto" + std::to_string(i));
@@ -278,7 +277,16 @@ TEST_F(HubScene, BoundaryWallsStopWhatLeavesTheWorld) {
 TEST_F(HubScene, SceneryIsStaticSoItBatches) {
   auto& renderers = RenderWorld::of(*scene).renderers();
   ASSERT_GT(renderers.size(), 50u);
-  for (auto* r : renderers) EXPECT_TRUE(r->isStatic()) << r->object().name();
+  // What physics moves (the bikes, the player) is drawn where its body is each frame.
+  auto movedByPhysics = [](const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+      if (p->object().getComponent<RigidBody>()) return true;
+    return false;
+  };
+  for (auto* r : renderers)
+    if (!movedByPhysics(r->transform())) {
+      EXPECT_TRUE(r->isStatic()) << r->object().name();
+    }
 }
 
 TEST(HubScenes, TheYardLoadsByNameAndUnknownNamesAreRefused) {

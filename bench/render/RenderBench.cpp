@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "content/Scenes.h"
+#include "content/hub/HubScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Window.h"
@@ -167,7 +168,8 @@ void BM_HubSizedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HubSizedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
-// The game's own Hub, seen from a camera circling the spawn at street height.
+// The game's own Hub, seen from a camera circling the spawn at street height; with argument 1 the
+// world alone, without the bikes, the player and the HUD.
 void BM_HubFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Runtime rt;
@@ -180,7 +182,10 @@ void BM_HubFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  rt.loadSceneNow("Hub");
+  if (state.range(0) == 1)
+    rt.loadSceneNow("Hub", content::buildHub);
+  else
+    rt.loadSceneNow("Hub");
   rt.frame(1.0 / 60);
   Camera* cam = Camera::main();
   if (!cam) {
@@ -211,7 +216,7 @@ void BM_HubFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles / frame;
   state.counters["renderers"] = static_cast<double>(RenderWorld::of(rt.scene()).renderers().size());
 }
-BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_HubFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
 
 }  // namespace
 

@@ -16,7 +16,10 @@ namespace {
 using MeshKey = std::tuple<int, float, float, float>;
 using ColorKey = std::tuple<float, float, float, float>;
 
-std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s, std::map<MeshKey, std::shared_ptr<engine::Mesh>>& cache) {
+// Every humanoid in the process shares its shape meshes, so the renderer draws the riders, the
+// passengers and the player's like parts in one instanced call.
+std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s) {
+  static std::map<MeshKey, std::shared_ptr<engine::Mesh>> cache;
   MeshKey key{static_cast<int>(s.primitive), s.size.x, s.size.y, s.size.z};
   auto& m = cache[key];
   if (!m) {
@@ -38,13 +41,12 @@ std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s, std::map<MeshKey, std:
 }  // namespace
 
 void attachShapeRenderers(engine::SceneObject& root) {
-  std::map<MeshKey, std::shared_ptr<engine::Mesh>> meshes;
   std::map<ColorKey, std::shared_ptr<engine::Material>> materials;
   for (BoneShape* s : root.getComponentsInChildren<BoneShape>(true)) {
     if (s->getComponent<engine::MeshRenderer>()) continue;
     auto& mat = materials[ColorKey{s->color.r, s->color.g, s->color.b, s->color.a}];
     if (!mat) mat = engine::Material::make(s->color, "Humanoid");
-    s->object().addComponent<engine::MeshRenderer>(meshFor(*s, meshes), mat);
+    s->object().addComponent<engine::MeshRenderer>(meshFor(*s), mat);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 
 #include "AudioTestUtil.h"
@@ -42,6 +44,8 @@ struct SideCase {
   float yaw;
   int louderChannel;  // 0 left, 1 right
 };
+// Test names show the case, not its bytes.
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 class LoopbackSide : public ::testing::TestWithParam<SideCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "AudioTestUtil.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,6 +34,8 @@ struct DurationCase {
   float timeScale;
   int frames;  // frames of 1/60 s until isPlaying reads false
 };
+// Test names show the case, not its bytes.
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class ClipDuration : public ::testing::TestWithParam<DurationCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/audio/Spatial.h"
 
 using namespace engine;
@@ -14,6 +16,8 @@ struct SpatialCase {
   float gain;
   Vec3 direction;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const SpatialCase& c, std::ostream* os) { *os << c.what; }
 
 class Spatialize : public ::testing::TestWithParam<SpatialCase> {};
 

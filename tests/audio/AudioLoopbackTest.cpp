@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdlib>
+#include <ostream>
 
 #include "AudioTestUtil.h"
 #include "engine/audio/AudioListener.h"

@@ -121,8 +121,10 @@ void writeValue(JsonWriter& w, const V& v) {
     w.value(static_cast<long long>(v));
   } else if constexpr (std::is_integral_v<V>) {
     w.value(static_cast<long long>(v));
+  } else if constexpr (std::is_same_v<V, float>) {
+    w.value(v);  // shortest float text: 0.012, not the double nearest to it
   } else if constexpr (std::is_floating_point_v<V>) {
-    w.value(static_cast<double>(static_cast<float>(v)));
+    w.value(static_cast<double>(v));
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
     w.value(std::string_view(v));
   } else if constexpr (std::is_same_v<V, Vec2>) {

@@ -25,7 +25,7 @@ class Gauge : public Behaviour {
     }
   };
   Mode controlMode = Mode::simple;
-  float speed = 12.5f;
+  float speed = 12.1f;  // not exact in binary: written as the float it is
   bool crash = false;
   std::string label = "فارسی \"quoted\"";
   Settings bikeSetting;
@@ -72,7 +72,7 @@ TEST(Report, WritesDescribedFieldsWithReferencesByName) {
   writeSnapshot(w, rt, {"Moto1", "Ghost"});
   EXPECT_EQ(w.str(),
             "{\"frame\":1,\"time\":0.33333334,\"scene\":\"t\",\"objects\":{\"Moto1\":{\"active\":true,\"position\":[1,2,3],"
-            "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.5,"
+            "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.1,"
             "\"crash\":false,\"label\":\"فارسی \\\"quoted\\\"\",\"bikeSetting.maxWheelie\":40,"
             "\"bikeSetting.gears\":[-10,9,6],\"target\":\"Seat\",\"tint\":[1,0.5,0,1]}}},\"Ghost\":null}}");
 }

@@ -229,6 +229,12 @@ void CamPivotController::DisableSlowmotion() {
   Time::setFixedDeltaTime(Time::timeScale() * kBaseFixedStep);
 }
 
+// The scheduled end goes with this component (a scene change): end the slow motion now, or the
+// game would keep the slow physics step for good.
+void CamPivotController::OnDestroy() {
+  if (isInvoking("DisableSlowmotion")) DisableSlowmotion();
+}
+
 void CamPivotController::Shake(float Strenght) {
   if (CameraShakeWhenShooting) rotX += CameraShakeSensibility * Strenght;
 }

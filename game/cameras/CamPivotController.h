@@ -59,6 +59,7 @@ class CamPivotController : public engine::Behaviour {
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   // Slows the game to `timescale` (the physics keeps 50 steps per game second) and ends it after
   // 0.4 x `duration` game seconds; meanwhile the update eases the time scale back at 1 / duration.

@@ -32,7 +32,7 @@ game::CamPivotController& addCharacterCamera(Scene& scene) {
     const Transform& t = player->transform();
     pivot.transform().setPositionAndRotation(t.position() + t.up() * kStartHeight, euler(0, t.eulerAngles().y, 0));
   }
-  SceneObject& view = scene.createObject("Camera", &pivot.transform());
+  SceneObject& view = scene.createObject(kCharacterCameraViewName, &pivot.transform());
   auto& camera = view.addComponent<Camera>();
   camera.fieldOfView = kFieldOfView;
   camera.nearClipPlane = kNearClip;

@@ -13,6 +13,8 @@ namespace content {
 
 // Name of the pivot object: boarding hides and shows it as the character camera.
 inline constexpr const char* kCharacterCameraName = "CharacterCamera";
+// Name of the rendering camera's object below the pivot.
+inline constexpr const char* kCharacterCameraViewName = "CharacterCameraView";
 
 // Builds the rig for the scene's player character (placed already) and makes it the view: every
 // other camera of the scene is switched off, and the character aims through this one.

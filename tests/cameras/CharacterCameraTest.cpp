@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include "content/Scenes.h"
 #include "content/cameras/CharacterCameraRig.h"
 #include "content/character/PlayerCharacter.h"
 #include "content/hud/OnFootHud.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -381,6 +383,42 @@ TEST_F(CharacterCamera, ASceneChangeDuringSlowMotionLeavesNormalTime) {
   build();
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+// The Hub as the game starts it: the character camera is the view; the free-fly camera takes it
+// on F1 and gives it back; riding from the first frame hands it to the follow camera.
+TEST(CharacterCameraInTheHub, IsTheViewAndGivesWayToFreeFlightAndToRiding) {
+  for (bool ride : {false, true}) {
+    Runtime rt{RuntimeOptions::quiet()};
+    content::registerScenes(rt.scenes());
+    if (ride) content::addRideOption(rt, "Moto1");
+    Keys& keys = rt.addSystem(std::make_unique<Keys>(rt.input()));
+    Scene& s = rt.loadSceneNow("Hub");
+    rt.frame(kFrame);
+    auto* cam = s.findObjectOfType<CamPivotController>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->object().name(), content::kCharacterCameraName);
+    auto* player = s.find(content::kPlayerCharacterName)->getComponent<ThirdPersonController>();
+    EXPECT_EQ(cam->PlayerTarget.get(), player);
+    if (ride) {
+      ASSERT_NE(Camera::main(), nullptr);
+      EXPECT_NE(Camera::main(), cam->mCamera.get());
+      EXPECT_EQ(Camera::main()->transform().root().name(), "BikeCameraRig");
+      continue;
+    }
+    EXPECT_EQ(Camera::main(), cam->mCamera.get());
+    EXPECT_EQ(player->MyCamera.get(), cam->mCamera.get());
+    auto tap = [&](Key k) {
+      keys.pending = {{k, true}};
+      rt.frame(kFrame);
+      keys.pending = {{k, false}};
+      rt.frame(kFrame);
+    };
+    tap(Key::F1);
+    EXPECT_EQ(Camera::main()->object().name(), "DebugCamera");
+    tap(Key::F1);
+    EXPECT_EQ(Camera::main(), cam->mCamera.get());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "game/cameras/CamPivotController.h"
 
-#include <algorithm>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -106,7 +104,9 @@ void CamPivotController::driveSwingBack() {
 }
 
 void CamPivotController::slowMotionRecovery() {
-  Time::setTimeScale(clamp01(Time::timeScale() + (1 / SlowDownLenght) * Time::unscaledDeltaTime()));
+  // A slow motion of no length recovers at once rather than dividing by zero.
+  const float step = SlowDownLenght > 0 ? Time::unscaledDeltaTime() / SlowDownLenght : 1.0f;
+  Time::setTimeScale(clamp01(Time::timeScale() + step));
   if (Input::getKeyUp(Key::L)) DoSlowMotion(kKeySlowScale, kKeySlowDuration);
 }
 

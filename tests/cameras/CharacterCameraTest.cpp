@@ -375,6 +375,15 @@ TEST_F(CharacterCamera, ReleasingLSlowsToATenthForTenUnlessSlowMotionIsOff) {
   }
 }
 
+TEST_F(CharacterCamera, ASlowMotionOfNoLengthRecoversAtOnceEvenInAFrameOfNoTime) {
+  build();
+  frames(1);
+  Time::setTimeScale(0.1f);
+  cam->SlowDownLenght = 0;
+  rt.frame(0);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
 TEST_F(CharacterCamera, ASceneChangeDuringSlowMotionLeavesNormalTime) {
   build();
   frames(1);

@@ -333,6 +333,32 @@ TEST_F(CharacterCamera, ObstaclesPullTheCameraInButTriggersTheCharacterAndUnmask
   EXPECT_LT(distance(view().position(), behind()), 0.05f);
 }
 
+TEST_F(CharacterCamera, WhileDrivingOnlyTheDrivingLayersPullTheCameraIn) {
+  // The car faces +z at z = 5; the camera wants to stand 7 m behind its pivot, about z = -1; an
+  // obstacle's face at z = 2.
+  struct Case {
+    const char* layer;
+    bool pulled;
+  };
+  for (Case c : {Case{"Walls", true}, Case{"Vehicle", false}}) {
+    Vehicle* car = nullptr;
+    build([&](Scene& s) {
+      SceneObject& o = s.createObject("Car");
+      o.transform().setPosition(Vec3(0, 0.5f, 5));
+      car = &o.addComponent<Vehicle>();
+      box(s, "Obstacle", Vec3(0, 2, 1.8f), Vec3(6, 6, 0.4f), nameToLayer(c.layer));
+    });
+    frames(1);
+    player->VehicleInArea = car;
+    player->IsDriving = true;
+    frames(60);
+    if (c.pulled)
+      EXPECT_NEAR(view().position().z, 2 + 0.05f, kPos) << c.layer;
+    else
+      EXPECT_NEAR(view().position().z, pivot().position().z - 7, kPos) << c.layer;
+  }
+}
+
 TEST_F(CharacterCamera, SlowMotionOfATenthForFourEndsAfterOnePointSixGameSeconds) {
   for (bool recovers : {false, true}) {
     build();

@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/cameras/CameraWall.h"
+#include "content/cameras/CharacterCameraRig.h"
+#include "content/cameras/CharacterCameraWall.h"
 #include "content/character/PlayerCharacter.h"
 #include "content/demo/AnimationDemo.h"
 #include "content/demo/CharacterDemo.h"
@@ -16,11 +18,12 @@ namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
   // The world first, then what stands in it: the five motorbikes in their bays, the player at the
-  // spawn point and the on-foot HUD.
+  // spawn point with the character camera, and the on-foot HUD.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);
     addPlayerCharacter(s);
+    addCharacterCamera(s);
     addOnFootHud(s);
   });
   registry.add("Yard", buildYard);
@@ -32,6 +35,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("MotoTrack", buildMotoTrack);
   registry.add("CharacterDemo", buildCharacterDemo);
   registry.add("CameraWall", buildCameraWall);
+  registry.add("CharacterCameraWall", buildCharacterCameraWall);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/demo/CharacterDemo.h"
 
+#include "content/cameras/CharacterCameraRig.h"
 #include "content/character/PlayerCharacter.h"
 #include "content/hud/OnFootHud.h"
 #include "engine/physics/Collider.h"
@@ -56,6 +57,7 @@ void buildCharacterDemo(Scene& scene) {
   cam.addComponent<Camera>().fieldOfView = 55;
 
   addPlayerCharacter(scene);
+  addCharacterCamera(scene);
   addOnFootHud(scene);
 
   // A welcome message while the character stands at the spawn.

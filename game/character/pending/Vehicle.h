@@ -1,6 +1,7 @@
 #pragma once
 // Placeholder until the kit vehicles land: the type of the character's vehicle-zone reference,
-// with no behaviour. Replace with the real class (delete this file).
+// with only the kind of vehicle the character camera reads, and no behaviour. Replace with the
+// real class (delete this file).
 
 #include "engine/core/Component.h"
 
@@ -8,7 +9,11 @@ namespace game {
 
 class Vehicle : public engine::Behaviour {
  public:
-  static void describe(engine::Describer<Vehicle>&) {}
+  enum class VehicleType { Car = 0, Motorcycle = 1 };
+
+  VehicleType TypeOfVehicle = VehicleType::Car;
+
+  static void describe(engine::Describer<Vehicle>& d) { d.field("TypeOfVehicle", &Vehicle::TypeOfVehicle); }
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "content/hud/OnFootHud.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
+#include "content/onfoot/OnFootScene.h"
 
 namespace content {
 
@@ -32,6 +33,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("MotoTrack", buildMotoTrack);
   registry.add("CharacterDemo", buildCharacterDemo);
   registry.add("CameraWall", buildCameraWall);
+  registry.add(kOnFootSceneName, buildOnFootScene);
 }
 
 }  // namespace content

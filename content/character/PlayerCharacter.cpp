@@ -1,5 +1,6 @@
 #include "content/character/PlayerCharacter.h"
 
+#include "content/character/PunchEffect.h"
 #include "content/humanoid/HumanoidControllers.h"
 #include "content/humanoid/HumanoidMeshes.h"
 #include "content/humanoid/HumanoidRig.h"
@@ -86,6 +87,7 @@ void buildCharacter(SceneObject& root) {
   c.PivotWeapons = &pivot;
   // The player punches when unarmed; on mobile the shoot button then stays for it.
   c.EnabledPunchAttacks = true;
+  c.PunchCollisionParticle = punchEffectPrefab();
   c.WhatIsGround = maskOf({"Default", "Terrain", "Walls", "Vehicle Mesh Collider"});
   c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
   addFootsteps(c);

@@ -193,6 +193,12 @@ class ThirdPersonController : public engine::Behaviour {
   void rollout();
 
   static void describe(engine::Describer<ThirdPersonController>& d);
+
+ private:
+  // Clears the jump lock a while after take-off.
+  engine::Routine JumpLock();
+  // One punch impact: the push, the ray from the forearm, the effect and the camera kick.
+  void punchHit(float pushSpeed, engine::HumanBone bone, float shakeFactor);
 };
 
 // The names of the auxiliary children the character makes at set-up.

@@ -8,7 +8,15 @@ namespace game {
 
 class CamPivotController : public engine::Behaviour {
  public:
-  static void describe(engine::Describer<CamPivotController>&) {}
+  // What the character's punches kick: the view's pitch, by the shake settings.
+  bool CameraShakeWhenShooting = true;
+  float CameraShakeSensibility = 0.5f;  // degrees of pitch per unit of shake
+  float rotX = 0;                       // current pitch, degrees
+  static void describe(engine::Describer<CamPivotController>& d) {
+    d.field("CameraShakeWhenShooting", &CamPivotController::CameraShakeWhenShooting);
+    d.field("CameraShakeSensibility", &CamPivotController::CameraShakeSensibility);
+    d.field("rotX", &CamPivotController::rotX);
+  }
 };
 
 }  // namespace game

@@ -19,10 +19,11 @@ using namespace engine;
 namespace {
 
 // The jump impulse is 200 x JumpForce = 500 N s; v = 500 / m and h = v^2 / 2g make this mass
-// lift the character about 1 m.
+// lift the character about 1 m, of which the locomotion's steady 1 m/s sink in the air leaves 0.6.
 constexpr float kMass = 113;                 // kg
 constexpr float kCapsuleRadius = 0.3f;       // m
 constexpr float kCapsuleHeight = 1.8f;       // m, caps included
+constexpr float kFeetFriction = 0.6f;        // against the ground's; takes ~5% off the set speeds
 constexpr float kTriggerRadius = 0.4f;       // m: reaches vehicle and pickup zones a little early
 constexpr float kTriggerHeight = 1.9f;       // m
 constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};  // m above the feet, at the chest
@@ -67,8 +68,9 @@ void buildCharacter(SceneObject& root) {
   capsule.radius = kCapsuleRadius;
   capsule.height = kCapsuleHeight;
   capsule.center = Vec3(0, kCapsuleHeight / 2, 0);
-  // Locomotion sets the velocity; friction would only make it stick to walls.
-  capsule.friction = 0;
+  // Locomotion sets the velocity while walking; what it leaves alone (the push of a punch, the run
+  // carried out of a roll) the feet's friction brings to rest within about a metre.
+  capsule.friction = kFeetFriction;
 
   auto& trigger = root.addComponent<CapsuleCollider>();
   trigger.isTrigger = true;

@@ -12,14 +12,14 @@ using namespace engine;
 namespace {
 
 // One burst, gone well within the second the character gives the effect.
-constexpr int kSparkCount = 18;
+constexpr int kSparkCount = 28;
 constexpr float kSparkLifetime = 0.3f;  // s
 constexpr float kSparkSpeed = 3.5f;     // m/s
-constexpr float kSparkSize = 0.07f;     // m
-constexpr int kDustCount = 10;
+constexpr float kSparkSize = 0.12f;     // m
+constexpr int kDustCount = 14;
 constexpr float kDustLifetime = 0.6f;  // s
 constexpr float kDustSpeed = 0.8f;     // m/s
-constexpr float kDustSize = 0.18f;     // m
+constexpr float kDustSize = 0.32f;     // m
 constexpr float kThudVolume = 0.5f;
 constexpr float kThudPitch = 1.7f;  // the crash thud raised to a knuckle's knock
 

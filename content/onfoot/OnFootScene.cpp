@@ -71,10 +71,11 @@ void buildOnFootScene(Scene& s) {
   buildRamp(s, ramp("SteepSlope", Vec3(18, 0, 2), kSteepSlope, 2, 4, surface::kConcrete), m);
   buildRamp(s, ramp("Deck", Vec3(-2, 0, -10), 3, 4, 4, surface::kWood), m);
 
-  // A wall to punch, on the layer the ground and wall rays see.
-  SceneObject& wall = makePiece(s, "PunchWall", surface::kConcrete, layer::kWalls, {Vec3(-6, 0, 4), 0});
+  // A wall to punch, on the layer the ground and wall rays see; it runs north, so the trailing
+  // camera sees a punch at it from the side.
+  SceneObject& wall = makePiece(s, "PunchWall", surface::kConcrete, layer::kWalls, {Vec3(-4.2f, 0, 5), 0});
   Geometry g;
-  g.addBox(Vec3(0, 1.5f, 0), Vec3(4, 3, 0.4f), palette::kConcreteDark);
+  g.addBox(Vec3(0, 1.5f, 0), Vec3(0.4f, 3, 5), palette::kConcreteDark);
   addSolid(wall, g);
   addVisual(wall, g, m.painted);
 
@@ -84,7 +85,10 @@ void buildOnFootScene(Scene& s) {
   SceneObject& player = addPlayerCharacter(s);
   SceneObject& cam = s.createObject("Main Camera");
   cam.addComponent<Camera>().fieldOfView = 55;
-  cam.addComponent<ChaseView>().target = &player.transform();
+  // Straight behind, so the stick's directions are the world's: up is north.
+  auto& view = cam.addComponent<ChaseView>();
+  view.target = &player.transform();
+  view.offset = Vec3(0, 2.4f, -4.5f);
   addOnFootHud(s);
 }
 

@@ -2,6 +2,8 @@
 // wall checks, jumping, rolling, running and punching, and the operations that animation events
 // and timers call.
 
+#include <algorithm>
+
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -123,7 +125,8 @@ void ThirdPersonController::Inputs() {
     IsGrounded = false;
     IsCrouched = false;
     IsJumping = true;
-    startRoutine(JumpLock());
+    jumpTakeOffTime_ = Time::time();
+    startRoutine(JumpLock(kJumpLockSeconds));
     invoke("_disablejump", kJumpStateSeconds);
   }
 
@@ -161,9 +164,15 @@ void ThirdPersonController::Inputs() {
   // Weapon switching input comes with weapon handling.
 }
 
-Routine ThirdPersonController::JumpLock() {
-  co_await waitSeconds(kJumpLockSeconds);
+Routine ThirdPersonController::JumpLock(float seconds) {
+  co_await waitSeconds(seconds);
   isJumping = false;
+}
+
+void ThirdPersonController::OnEnable() {
+  // Deactivating the character (boarding a motorbike) ends its routines; a jump lock cut off
+  // that way would never clear and the character could never jump again.
+  if (isJumping) startRoutine(JumpLock(std::max(0.0f, kJumpLockSeconds - (Time::time() - jumpTakeOffTime_))));
 }
 
 void ThirdPersonController::PunchAttack() {

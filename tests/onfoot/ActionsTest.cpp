@@ -33,6 +33,22 @@ TEST_F(OnFootTest, SecondJumpWithinTwoSecondsOfTakeOffIsRefused) {
   EXPECT_GT(c.rb->velocity().y, 3);
 }
 
+TEST_F(OnFootTest, JumpLockEndsEvenWhenTheCharacterWasAwayDuringIt) {
+  ThirdPersonController& c = build();
+  frames(10);
+  press("Jump");
+  seconds(0.5);
+  c.object().setActive(false);  // boarding a motorbike in mid-air
+  seconds(3);
+  c.object().setActive(true);
+  EXPECT_TRUE(c.isJumping);  // its routine died with the deactivation
+  frames(2);
+  EXPECT_FALSE(c.isJumping);
+  seconds(1);
+  press("Jump");
+  EXPECT_TRUE(c.IsJumping);
+}
+
 TEST_F(OnFootTest, NotGroundedForHalfASecondAfterTakeOffThoughTheBoxTouchesGround) {
   ThirdPersonController& c = build();
   frames(10);

@@ -149,6 +149,7 @@ void buildHub(Scene& s) {
   for (auto& r : L.ramps) buildRamp(s, r, m, &ramps.transform());
   buildLoop(s, L.loop, m);
   buildStairs(s, L.stairs, m);
+  buildStairs(s, L.slideStairs, m);
   // The middle of the landing at the top of the stairs: the goal of the on-foot walk-through.
   const StairsSettings& st = L.stairs;
   const float toLanding = st.tread * static_cast<float>(st.steps) + st.landing.y * 0.5f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OnFootFixture.h"
+#include "content/hub/HubLayout.h"
 #include "content/hub/HubScene.h"
 
 namespace onfoot {
@@ -47,6 +48,39 @@ TEST_F(OnFootTest, WalkFromTheSpawnUpTheStairsToTheMark) {
   EXPECT_TRUE(c.IsGrounded);
   EXPECT_FALSE(c.IsMoving);
   for (auto& line : rt.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(OnFootTest, UpTheSlideStairsAndDownTheSlopeSliding) {
+  const content::StairsSettings& st = content::hubLayout().slideStairs;
+  rt.loadSceneNow("HubSlide", [&](Scene& s) {
+    content::buildHub(s);
+    content::addPlayerCharacter(s, st.position + Vec3(0, 0, 1), euler(0, st.yawDegrees, 0));
+    content::addOnFootHud(s, false);
+  });
+  frames(30);
+  ThirdPersonController& c = player();
+  const float camYaw = c.MyCamera->transform().eulerAngles().y;
+  // Straight south, the way the stairs climb.
+  const float input = (st.yawDegrees - camYaw) * kDeg2Rad;
+  axis("Horizontal", 0.5f * std::sin(input));
+  axis("Vertical", 0.5f * std::cos(input));
+  float highest = -1e9f;
+  bool slid = false;
+  // Past the foot of the slope, a couple of metres onto the ramp park.
+  const float beyondTheSlope = st.position.z - 16;
+  for (int frame = 0; frame < 60 * 40 && c.transform().position().z > beyondTheSlope; ++frame) {
+    frames(1);
+    highest = std::max(highest, c.transform().position().y);
+    slid |= c.IsSliding;
+  }
+  EXPECT_LT(c.transform().position().z, beyondTheSlope);
+  axis("Horizontal", 0);
+  axis("Vertical", 0);
+  EXPECT_GT(highest, st.position.y + st.totalHeight() - 0.05f);  // reached the top
+  EXPECT_TRUE(slid);
+  seconds(2);
+  EXPECT_NEAR(c.transform().position().y, st.position.y, 0.1f);  // down on the ramp park again
+  EXPECT_TRUE(c.IsGrounded);
 }
 
 }  // namespace onfoot

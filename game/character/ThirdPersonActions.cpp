@@ -130,8 +130,9 @@ void ThirdPersonController::Inputs() {
     invoke("_disablejump", kJumpStateSeconds);
   }
 
-  // The roll state itself starts when the animation calls roll().
-  if (KorvInput::GetButtonDown(KorvInput::RollButton) && IsGrounded && !IsRolling) {
+  // The roll state itself starts when the animation calls roll(). Not while driving: the trigger
+  // would wait in the animator and throw the character into a roll on leaving the vehicle.
+  if (KorvInput::GetButtonDown(KorvInput::RollButton) && IsGrounded && !IsRolling && !IsDriving) {
     if (anim) anim->setTrigger("roll");
     invoke("_disableroll", kRollStateSeconds);
   }

@@ -117,6 +117,22 @@ TEST_F(OnFootTest, RollStartsOnlyOnTheGroundAndItsClipDrivesTheState) {
   EXPECT_GT(c.transform().position().z - start.z, 3);
 }
 
+TEST_F(OnFootTest, WhileDrivingNoJumpRollOrPunchAndTheGroundIsNotChecked) {
+  ThirdPersonController& c = build();
+  frames(5);
+  c.IsDriving = true;
+  c.IsGrounded = true;
+  c.transform().setPosition(Vec3(0, 5, 0));  // seated high above the ground
+  c.rb->isKinematic = true;
+  for (const char* b : {"Jump", "Roll", "Fire1"}) press(b);
+  frames(2);
+  EXPECT_TRUE(c.IsGrounded);  // kept from before
+  EXPECT_FALSE(c.IsJumping);
+  EXPECT_FALSE(c.isInvoking("_disableroll"));
+  EXPECT_FALSE(c.IsAttacking);
+  EXPECT_FALSE(c.anim->isInState("Roll"));
+}
+
 TEST_F(OnFootTest, SuspendedMovementHoldsTheArmedLayerAndHandIKAtZero) {
   ThirdPersonController& c = build();
   c.IsArmedWeight = 1;

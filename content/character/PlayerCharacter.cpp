@@ -20,13 +20,15 @@ namespace {
 
 // The jump impulse is 200 x JumpForce = 500 N s; v = 500 / m and h = v^2 / 2g make this mass
 // lift the character about 1 m, of which the locomotion's steady 1 m/s sink in the air leaves 0.6.
-constexpr float kMass = 113;                 // kg
-constexpr float kCapsuleRadius = 0.3f;       // m
-constexpr float kCapsuleHeight = 1.8f;       // m, caps included
-constexpr float kFeetFriction = 0.6f;        // against the ground's; takes ~5% off the set speeds
-constexpr float kTriggerRadius = 0.4f;       // m: reaches vehicle and pickup zones a little early
-constexpr float kTriggerHeight = 1.9f;       // m
-constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};  // m above the feet, at the chest
+constexpr float kMass = 113;                   // kg
+constexpr float kCapsuleRadius = 0.3f;         // m
+constexpr float kCapsuleHeight = 1.8f;         // m, caps included
+constexpr float kFeetFriction = 0.6f;          // against the ground's; takes ~5% off the set speeds
+constexpr float kGroundBoxCentre = 0.2f;       // m above the feet
+constexpr float kGroundBoxHalfHeight = 0.45f;  // m: from 0.25 below the feet to 0.65 above
+constexpr float kTriggerRadius = 0.4f;         // m: reaches vehicle and pickup zones a little early
+constexpr float kTriggerHeight = 1.9f;         // m
+constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};    // m above the feet, at the chest
 
 LayerMask maskOf(std::initializer_list<const char*> names) {
   LayerMask m = 0;
@@ -91,6 +93,10 @@ void buildCharacter(SceneObject& root) {
   c.EnabledPunchAttacks = true;
   c.PunchCollisionParticle = punchEffectPrefab();
   c.WhatIsGround = maskOf({"Default", "Terrain", "Walls", "Vehicle Mesh Collider"});
+  // The ground box reaches a stair riser below the feet (so going down stairs stays on the
+  // ground) and not much more, so a jump leaves the ground and a landing is seen when it happens.
+  c.GroundCheckHeighOfsset = kGroundBoxCentre;
+  c.GroundCheckSize = kGroundBoxHalfHeight;
   c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
   addFootsteps(c);
 }

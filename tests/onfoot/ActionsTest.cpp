@@ -51,6 +51,9 @@ TEST_F(OnFootTest, JumpLockEndsEvenWhenTheCharacterWasAwayDuringIt) {
 
 TEST_F(OnFootTest, NotGroundedForHalfASecondAfterTakeOffThoughTheBoxTouchesGround) {
   ThirdPersonController& c = build();
+  // The class's own ground box, 1 m either side of the feet: it touches the ground all jump long.
+  c.GroundCheckHeighOfsset = 0;
+  c.GroundCheckSize = 1;
   frames(10);
   press("Jump");
   int touching = 0;
@@ -67,6 +70,19 @@ TEST_F(OnFootTest, NotGroundedForHalfASecondAfterTakeOffThoughTheBoxTouchesGroun
   EXPECT_FALSE(c.IsJumping);
   EXPECT_TRUE(c.IsGrounded);
   EXPECT_TRUE(c.anim->getBool("isgrounded"));
+}
+
+TEST_F(OnFootTest, ThePrefabsGroundBoxSeesTheJumpLeaveAndLand) {
+  ThirdPersonController& c = build();
+  frames(10);
+  press("Jump");
+  seconds(0.55);  // past the take-off state, still in the air
+  EXPECT_FALSE(c.IsJumping);
+  EXPECT_GT(c.transform().position().y, 0.3f);
+  EXPECT_FALSE(c.IsGrounded);
+  seconds(1);
+  EXPECT_TRUE(c.IsGrounded);
+  EXPECT_NEAR(c.transform().position().y, 0, 0.02f);
 }
 
 TEST_F(OnFootTest, RunningBeatsCrouching) {

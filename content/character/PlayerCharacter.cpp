@@ -42,6 +42,7 @@ void addFootsteps(game::ThirdPersonController& c) {
   const std::pair<const char*, Surface> table[] = {
       {"street", Surface::Asphalt},    {"Dirt", Surface::Dirt}, {"Grass", Surface::Grass},
       {"Concrete", Surface::Concrete}, {"Wood", Surface::Wood}, {"Untagged", Surface::Concrete},
+      {"Loop", Surface::Wood},  // the loop's track is planked
   };
   for (auto& [tag, surface] : table) {
     game::ThirdPersonController::FootstepAudios entry;

@@ -211,8 +211,12 @@ TEST_F(OnFootTest, ShotButtonPunchesThroughTheAnimatorAndTheAttackEnds) {
   seconds(1.5);
   EXPECT_FALSE(c.IsAttacking);
 
-  // Armed, the shot button does not punch.
+  // Armed, or with punches off, the shot button does not punch.
   c.IsArmed = true;
+  press("Fire1");
+  EXPECT_FALSE(c.IsAttacking);
+  c.IsArmed = false;
+  c.EnabledPunchAttacks = false;
   press("Fire1");
   EXPECT_FALSE(c.IsAttacking);
 }

@@ -13,6 +13,7 @@
 #include "content/hud/OnFootHud.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
+#include "content/onfoot/OnFootScene.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CharacterDemo", buildCharacterDemo);
   registry.add("CameraWall", buildCameraWall);
   registry.add("CharacterCameraWall", buildCharacterCameraWall);
+  registry.add(kOnFootSceneName, buildOnFootScene);
 }
 
 }  // namespace content

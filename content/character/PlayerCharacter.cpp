@@ -1,5 +1,6 @@
 #include "content/character/PlayerCharacter.h"
 
+#include "content/character/PunchEffect.h"
 #include "content/humanoid/HumanoidControllers.h"
 #include "content/humanoid/HumanoidMeshes.h"
 #include "content/humanoid/HumanoidRig.h"
@@ -18,13 +19,16 @@ using namespace engine;
 namespace {
 
 // The jump impulse is 200 x JumpForce = 500 N s; v = 500 / m and h = v^2 / 2g make this mass
-// lift the character about 1 m.
-constexpr float kMass = 113;                 // kg
-constexpr float kCapsuleRadius = 0.3f;       // m
-constexpr float kCapsuleHeight = 1.8f;       // m, caps included
-constexpr float kTriggerRadius = 0.4f;       // m: reaches vehicle and pickup zones a little early
-constexpr float kTriggerHeight = 1.9f;       // m
-constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};  // m above the feet, at the chest
+// lift the character about 1 m, of which the locomotion's steady 1 m/s sink in the air leaves 0.6.
+constexpr float kMass = 113;                   // kg
+constexpr float kCapsuleRadius = 0.3f;         // m
+constexpr float kCapsuleHeight = 1.8f;         // m, caps included
+constexpr float kFeetFriction = 0.6f;          // against the ground's; takes ~5% off the set speeds
+constexpr float kGroundBoxCentre = 0.2f;       // m above the feet
+constexpr float kGroundBoxHalfHeight = 0.45f;  // m: from 0.25 below the feet to 0.65 above
+constexpr float kTriggerRadius = 0.4f;         // m: reaches vehicle and pickup zones a little early
+constexpr float kTriggerHeight = 1.9f;         // m
+constexpr Vec3 kWeaponPivotAt{0, 1.35f, 0};    // m above the feet, at the chest
 
 LayerMask maskOf(std::initializer_list<const char*> names) {
   LayerMask m = 0;
@@ -38,6 +42,7 @@ void addFootsteps(game::ThirdPersonController& c) {
   const std::pair<const char*, Surface> table[] = {
       {"street", Surface::Asphalt},    {"Dirt", Surface::Dirt}, {"Grass", Surface::Grass},
       {"Concrete", Surface::Concrete}, {"Wood", Surface::Wood}, {"Untagged", Surface::Concrete},
+      {"Loop", Surface::Wood},  // the loop's track is planked
   };
   for (auto& [tag, surface] : table) {
     game::ThirdPersonController::FootstepAudios entry;
@@ -66,8 +71,9 @@ void buildCharacter(SceneObject& root) {
   capsule.radius = kCapsuleRadius;
   capsule.height = kCapsuleHeight;
   capsule.center = Vec3(0, kCapsuleHeight / 2, 0);
-  // Locomotion sets the velocity; friction would only make it stick to walls.
-  capsule.friction = 0;
+  // Locomotion sets the velocity while walking; what it leaves alone (the push of a punch, the run
+  // carried out of a roll) the feet's friction brings to rest within about a metre.
+  capsule.friction = kFeetFriction;
 
   auto& trigger = root.addComponent<CapsuleCollider>();
   trigger.isTrigger = true;
@@ -86,7 +92,12 @@ void buildCharacter(SceneObject& root) {
   c.PivotWeapons = &pivot;
   // The player punches when unarmed; on mobile the shoot button then stays for it.
   c.EnabledPunchAttacks = true;
+  c.PunchCollisionParticle = punchEffectPrefab();
   c.WhatIsGround = maskOf({"Default", "Terrain", "Walls", "Vehicle Mesh Collider"});
+  // The ground box reaches a stair riser below the feet (so going down stairs stays on the
+  // ground) and not much more, so a jump leaves the ground and a landing is seen when it happens.
+  c.GroundCheckHeighOfsset = kGroundBoxCentre;
+  c.GroundCheckSize = kGroundBoxHalfHeight;
   c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
   addFootsteps(c);
 }

@@ -177,6 +177,20 @@ HubLayout author() {
   L.loop.position = Vec3(-48, kPadTop, -57);
   L.loop.yawDegrees = kEast;
 
+  // Up the slide slope's vertical back, southward from the edge of the ramp park to its top.
+  const RampSettings& slide = L.ramps.back();
+  L.slideStairs.name = "SlideStairs";
+  L.slideStairs.yawDegrees = kSouth;
+  L.slideStairs.width = 3;
+  L.slideStairs.steps = 24;
+  L.slideStairs.riser = slide.height / static_cast<float>(L.slideStairs.steps);
+  L.slideStairs.tread = 0.34f;
+  L.slideStairs.landing = Vec2(slide.width, 0.6f);
+  const float slideBack = slide.position.z + slide.length + slide.topLength;
+  L.slideStairs.position =
+      Vec3(slide.position.x, kPadTop,
+           slideBack + L.slideStairs.tread * static_cast<float>(L.slideStairs.steps) + L.slideStairs.landing.y);
+
   L.stairs.name = "Stairs";
   L.stairs.position = Vec3(-30, kPadTop, -110);
   L.stairs.yawDegrees = kNorth;

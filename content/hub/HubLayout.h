@@ -53,6 +53,7 @@ struct HubLayout {
   std::vector<RampSettings> ramps;
   LoopSettings loop;
   StairsSettings stairs;
+  StairsSettings slideStairs;  // up the back of the slide slope, so a walker can slide down it
   std::vector<BuildingSettings> buildings;
   GarageSettings garage;
   std::vector<ParkingSpotSettings> parkingSpots;

@@ -149,6 +149,13 @@ void buildHub(Scene& s) {
   for (auto& r : L.ramps) buildRamp(s, r, m, &ramps.transform());
   buildLoop(s, L.loop, m);
   buildStairs(s, L.stairs, m);
+  buildStairs(s, L.slideStairs, m);
+  // The middle of the landing at the top of the stairs: the goal of the on-foot walk-through.
+  const StairsSettings& st = L.stairs;
+  const float toLanding = st.tread * static_cast<float>(st.steps) + st.landing.y * 0.5f;
+  const Vec2 along = yawDirection(st.yawDegrees);
+  marker(s, kWalkMarkName, st.position + Vec3(along.x, 0, along.y) * toLanding + Vec3(0, st.totalHeight(), 0),
+         st.yawDegrees);
 
   // The town block and the garage.
   SceneObject& town = s.createObject("Town");

@@ -260,6 +260,9 @@ ClipPtr land() {
   c->keyHips(0, {0, -0.27f, 0.03f});
   c->keyHips(0.2f, {0, -0.085f, 0.015f});
   c->keyHips(0.4f, {0, 0, 0});
+  // The feet plant on touch-down and the character walks on once halfway up.
+  c->addEvent(0, "nomove");
+  c->addEvent(0.2f, "move");
   return done(c);
 }
 
@@ -314,7 +317,10 @@ ClipPtr punch(const char* name, const char* event, PoseKeys strike, float impact
   keyPose(*c, impact, strike);
   keyPose(*c, kPunchLength, kGuard);
   c->keyHips(0, {0, -0.04f, 0});
+  // The hands leave any IK goals while they strike, and take them back in guard.
+  c->addEvent(0, "noik");
   c->addEvent(impact, event);
+  c->addEvent(kPunchLength, "ik");
   return done(c);
 }
 

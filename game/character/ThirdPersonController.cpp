@@ -72,23 +72,7 @@ void ThirdPersonController::Start() {
   IKPositionRightHand = &child(kRightHandIKTargetName);
 }
 
-void ThirdPersonController::FixedUpdate() {
-  Movement();
-  StepCorrect();
-}
-
-void ThirdPersonController::Update() {
-  Inputs();
-  Rotate();
-  FootstepsTimer();
-  WeaponControl();
-  DriveControl();
-  PickUpWeapons();
-  WeaponIKControl();
-  FootPlacementIKController();
-}
-
-// The bodies below come with locomotion, actions, weapons, driving and IK.
+// Weapons, driving and foot placement fill these in.
 void ThirdPersonController::SwitchWeapons(SwitchDirection) {}
 void ThirdPersonController::_NextWeapon() {}
 void ThirdPersonController::_PreviousWeapon() {}
@@ -99,29 +83,8 @@ void ThirdPersonController::WeaponIKControl() {}
 void ThirdPersonController::WeaponRecoil() {}
 void ThirdPersonController::reload() {}
 void ThirdPersonController::bulletcasing() {}
-void ThirdPersonController::PunchAttack() {}
-void ThirdPersonController::uppunch() {}
-void ThirdPersonController::Rpunch() {}
-void ThirdPersonController::Lpunch() {}
 void ThirdPersonController::DriveControl() {}
-void ThirdPersonController::FootstepsTimer() {}
-void ThirdPersonController::Movement() {}
-void ThirdPersonController::Rotate() {}
-void ThirdPersonController::SlopeSlide() {}
-void ThirdPersonController::StepCorrect() {}
 void ThirdPersonController::FootPlacementIKController() {}
-void ThirdPersonController::Inputs() {}
-void ThirdPersonController::DisableLocomotion() {}
-void ThirdPersonController::DisableLocomotionForTime(float) {}
-void ThirdPersonController::EnableMove() {}
-void ThirdPersonController::_disablejump() {}
-void ThirdPersonController::_disableroll() {}
-void ThirdPersonController::nomove() {}
-void ThirdPersonController::move() {}
-void ThirdPersonController::noik() {}
-void ThirdPersonController::ik() {}
-void ThirdPersonController::roll() {}
-void ThirdPersonController::rollout() {}
 
 void ThirdPersonController::describe(Describer<ThirdPersonController>& d) {
   using T = ThirdPersonController;

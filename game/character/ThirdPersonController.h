@@ -150,6 +150,7 @@ class ThirdPersonController : public engine::Behaviour {
 
   // Set-up before the first frame.
   void Start() override;
+  void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
 
@@ -193,6 +194,13 @@ class ThirdPersonController : public engine::Behaviour {
   void rollout();
 
   static void describe(engine::Describer<ThirdPersonController>& d);
+
+ private:
+  // Clears the jump lock `seconds` from now.
+  engine::Routine JumpLock(float seconds);
+  float jumpTakeOffTime_ = 0;  // game time of the last take-off
+  // One punch impact: the push, the ray from the forearm, the effect and the camera kick.
+  void punchHit(float pushSpeed, engine::HumanBone bone, float shakeFactor);
 };
 
 // The names of the auxiliary children the character makes at set-up.

@@ -48,6 +48,9 @@ struct EventSink : Behaviour {
   void reload() { got.push_back("reload"); }
   void bulletcasing() { got.push_back("bulletcasing"); }
   void move() { got.push_back("move"); }
+  void nomove() { got.push_back("nomove"); }
+  void ik() { got.push_back("ik"); }
+  void noik() { got.push_back("noik"); }
   static void describe(Describer<EventSink>& d) {
     d.op("roll", &EventSink::roll);
     d.op("rollout", &EventSink::rollout);
@@ -57,6 +60,9 @@ struct EventSink : Behaviour {
     d.op("reload", &EventSink::reload);
     d.op("bulletcasing", &EventSink::bulletcasing);
     d.op("move", &EventSink::move);
+    d.op("nomove", &EventSink::nomove);
+    d.op("ik", &EventSink::ik);
+    d.op("noik", &EventSink::noik);
   }
 };
 
@@ -176,7 +182,8 @@ TEST(HumanoidControllers, ActionsPlayTheirClipsAndCallTheGamesEvents) {
   };
   const Case cases[] = {
       {"roll", 0, "Roll", {"roll", "rollout"}},
-      {"punch", 0, "Punch 1", {"Rpunch"}},
+      {"punch", 0, "Punch 1", {"noik", "Rpunch", "ik"}},
+      {">Land", 0, "Land", {"nomove", "move"}},
       {"reload", 1, "Reload", {"bulletcasing", "reload"}},
       {">Get Up From Back", 0, "Get Up From Back", {"move"}},
       {">Get Up From Belly", 0, "Get Up From Belly", {"move"}},
@@ -207,7 +214,8 @@ TEST(HumanoidControllers, PunchesChainWhenPressedAgain) {
     f.frames(24);
   }
   f.frames(60);
-  EXPECT_EQ(sink.got, (std::vector<std::string>{"Rpunch", "Lpunch", "uppunch"}));
+  // Each punch lets go of the hands' IK; only the last, played to its end, takes it back.
+  EXPECT_EQ(sink.got, (std::vector<std::string>{"noik", "Rpunch", "noik", "Lpunch", "noik", "uppunch", "ik"}));
 }
 
 TEST(HumanoidControllers, CharacterStatesFollowTheirParameters) {

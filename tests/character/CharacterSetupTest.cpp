@@ -223,7 +223,9 @@ TEST_F(CharacterSetupTest, PrefabBodyJumpsAboutAMetreOnTheJumpImpulse) {
   for (int i = 0; i < 60; ++i) rt.frame(kDt);
   const float rest = p.transform().position().y;
   EXPECT_NEAR(rest, 0, 0.05f);
-  // The jump impulse of the locomotion: 200 x JumpForce along up.
+  // The jump impulse of the locomotion: 200 x JumpForce along up, on the body alone (the
+  // locomotion's own sink in the air comes on top in play).
+  p.setEnabled(false);
   body.addForce(Vec3(0, 200 * p.JumpForce, 0), ForceMode::Impulse);
   float apex = rest;
   for (int i = 0; i < 120; ++i) {

@@ -18,14 +18,15 @@
 namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
-  // The world first, then what stands in it: the five motorbikes in their bays, the player at the
-  // spawn point with the character camera, and the on-foot HUD.
+  // The world first, then what stands in it: the five motorbikes in their bays, the on-foot HUD
+  // with the input system, the player at the spawn point and the character camera. Behaviours
+  // update in the order they were made, so input is read before the player and the camera use it.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);
+    addOnFootHud(s);
     addPlayerCharacter(s);
     addCharacterCamera(s);
-    addOnFootHud(s);
   });
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});

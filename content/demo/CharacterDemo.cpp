@@ -56,9 +56,10 @@ void buildCharacterDemo(Scene& scene) {
   cam.transform().lookAt(kCameraLookAt);
   cam.addComponent<Camera>().fieldOfView = 55;
 
+  // Input first: behaviours update in the order they were made.
+  addOnFootHud(scene);
   addPlayerCharacter(scene);
   addCharacterCamera(scene);
-  addOnFootHud(scene);
 
   // A welcome message while the character stands at the spawn.
   SceneObject& zone = scene.createObject("WelcomeZone");

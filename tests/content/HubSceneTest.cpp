@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "game/character/ThirdPersonController.h"
 
 using namespace engine;
 using namespace content;
@@ -336,4 +337,15 @@ TEST(HubScenes, FreeFlightTakesTheViewAndGivesItBack) {
   EXPECT_NEAR(debug->transform().position().z, 0, 0.01f);
   tap(Key::F1);
   EXPECT_EQ(Camera::main(), game);
+}
+
+// The input system reads the devices before the player and the camera act on them, so a key
+// pressed this frame moves the player this frame.
+TEST_F(HubScene, APressedKeyReachesThePlayerInTheSameFrame) {
+  Keys& keys = rt.addSystem(std::make_unique<Keys>(rt.input()));
+  auto* player = scene->findObjectOfType<game::ThirdPersonController>();
+  ASSERT_NE(player, nullptr);
+  keys.pending = {{Key::W, true}};
+  rt.frame(1.0 / 60);
+  EXPECT_GT(player->VerticalY, 0);
 }

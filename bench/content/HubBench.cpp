@@ -80,7 +80,10 @@ void BM_HubFrame(benchmark::State& state) {
     return;
   }
   engine::Scene& s = rt.loadSceneNow("Hub");
+  rt.frame(1.0 / 60);
+  // The free-fly camera takes the view from the player's camera to stand at the viewpoint.
   auto* fly = s.find("DebugCamera")->getComponent<content::FreeFlyCamera>();
+  fly->setFlying(true);
   fly->jumpTo(static_cast<int>(state.range(0)));
   rt.frame(1.0 / 60);
   int frames = 0;

@@ -130,6 +130,9 @@ void SdlDevices::handle(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       input_.setKey(keyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
+          (input_.cursorLock != CursorLock::None || !input_.cursorVisible))
+        cursorReleased_ = true;
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -142,6 +145,7 @@ void SdlDevices::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down) cursorReleased_ = false;
       input_.setMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       input_.setKey(mouseButtonKey(e.button.button), down);
       if (input_.mouseAsTouch && e.button.button == SDL_BUTTON_LEFT)
@@ -208,12 +212,13 @@ void SdlDevices::handle(const SDL_Event& e) {
 }
 
 void SdlDevices::applyCursor() {
-  int lock = static_cast<int>(input_.cursorLock);
-  int visible = input_.cursorVisible ? 1 : 0;
+  CursorLock wanted = cursorReleased_ ? CursorLock::None : input_.cursorLock;
+  int lock = static_cast<int>(wanted);
+  int visible = cursorReleased_ || input_.cursorVisible ? 1 : 0;
   if (lock != appliedLock_) {
     // Locked: the cursor stays put and only deltas arrive; confined: it cannot leave the window.
-    SDL_SetRelativeMouseMode(input_.cursorLock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
-    if (SDL_Window* w = SDL_GetMouseFocus()) SDL_SetWindowGrab(w, input_.cursorLock == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
+    SDL_SetRelativeMouseMode(wanted == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
+    if (SDL_Window* w = SDL_GetMouseFocus()) SDL_SetWindowGrab(w, wanted == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
     appliedLock_ = lock;
   }
   if (visible != appliedVisible_) {

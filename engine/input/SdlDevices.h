@@ -40,6 +40,9 @@ class SdlDevices : public FrameSystem {
   static int gamepadAxis(int sdlAxis);
   static Key gamepadButton(int sdlButton);
   int openControllers() const { return static_cast<int>(controllers_.size()); }
+  // Escape hands a locked or hidden cursor back to the player; a click in the window takes it
+  // again. The game's wish (InputState's cursor lock and visibility) is left as it is.
+  bool cursorReleased() const { return cursorReleased_; }
 
  private:
   void applyCursor();
@@ -53,6 +56,7 @@ class SdlDevices : public FrameSystem {
   std::map<int64_t, int> fingers_;
   bool leftTrigger_ = false, rightTrigger_ = false;
   bool mouseFingerDown_ = false;
+  bool cursorReleased_ = false;
   int appliedLock_ = -1;
   int appliedVisible_ = -1;
 };

@@ -180,6 +180,25 @@ TEST_F(Devices, MobileModeMakesTheMouseOneFinger) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(Devices, EscapeFreesALockedCursorUntilTheNextClick) {
+  key(SDL_SCANCODE_ESCAPE, true);  // nothing to free yet
+  frame();
+  EXPECT_FALSE(devices->cursorReleased());
+  key(SDL_SCANCODE_ESCAPE, false);
+  rt.input().cursorLock = CursorLock::Locked;
+  rt.input().cursorVisible = false;
+  frame();
+  key(SDL_SCANCODE_ESCAPE, true);
+  frame();
+  EXPECT_TRUE(devices->cursorReleased());
+  EXPECT_TRUE(Input::getKey(Key::Escape));  // the game still sees the key
+  EXPECT_EQ(rt.input().cursorLock, CursorLock::Locked);
+  key(SDL_SCANCODE_ESCAPE, false);
+  mouseButton(SDL_BUTTON_LEFT, true, 640, 360);
+  frame();
+  EXPECT_FALSE(devices->cursorReleased());
+}
+
 TEST_F(Devices, WindowCloseQuits) {
   SDL_Event e{};
   e.type = SDL_QUIT;

@@ -9,6 +9,7 @@
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
 #include "content/hud/OnFootHud.h"
+#include "content/motorbike/CrashWall.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 
@@ -32,6 +33,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("MotoTrack", buildMotoTrack);
   registry.add("CharacterDemo", buildCharacterDemo);
   registry.add("CameraWall", buildCameraWall);
+  registry.add("CrashWall", buildCrashWall);
 }
 
 }  // namespace content

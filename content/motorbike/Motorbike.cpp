@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/motorbike/BikeRider.h"
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -202,19 +203,19 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   // Where the rider and passenger sit and hold on.
   SceneObject& riderSeat = child(mainBody, "RiderSeat", at(0, 1.0f, -0.18f));
   child(mainBody, "PillionSeat", at(0, 1.05f, -0.52f));
-  child(mainBody, "FootPegLeft", at(-0.2f, 0.42f, -0.12f));
-  child(mainBody, "FootPegRight", at(0.2f, 0.42f, -0.12f));
+  SceneObject& pegLeft = child(mainBody, "FootPegLeft", at(-0.2f, 0.42f, -0.12f));
+  SceneObject& pegRight = child(mainBody, "FootPegRight", at(0.2f, 0.42f, -0.12f));
   child(mainBody, "PillionPegLeft", at(-0.2f, 0.48f, -0.46f));
   child(mainBody, "PillionPegRight", at(0.2f, 0.48f, -0.46f));
-  child(mainBody, "CrashLookAhead", at(0, 0.8f, 1.6f));
+  SceneObject& lookAhead = child(mainBody, "CrashLookAhead", at(0, 0.8f, 1.6f));
   SceneObject& rider = child(riderSeat, "Rider", Vec3(0));
   rider.setActive(false);
 
   // Handlebar pivot above the front axle; the front wheel turns with it.
   SceneObject& steer = child(mainBody, "Handlebar", at(0, kSteerHeadHeight, frontZ));
   block(steer, "Bar", Vec3(0, 0.16f, -0.12f), Vec3(0.68f, 0.035f, 0.035f), p.metal);
-  child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
-  child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
+  SceneObject& handleLeft = child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
+  SceneObject& handleRight = child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
   const float forkLength = kSteerHeadHeight - kWheelRestHeight;
   block(steer, "ForkLeft", Vec3(-0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
   block(steer, "ForkRight", Vec3(0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
@@ -297,6 +298,10 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.PlayerOnMoto = &rider;
   bike.IndicatorLeft = &indicatorLeft;
   bike.IndicatorRight = &indicatorRight;
+
+  // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
+  buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
+                  &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
 }
 
 }  // namespace

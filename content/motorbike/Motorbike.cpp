@@ -6,6 +6,8 @@
 #include "content/motorbike/BikeRider.h"
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
@@ -259,6 +261,8 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   child(root, "ExitPoint", Vec3(-1.2f, -h, 0));
 
   auto& bike = root.addComponent<BikeControl>();
+  // The touch layout rides with the on-screen controls of the riding HUD.
+  if (root.scene().runtime().input().mouseAsTouch) bike.controlMode = BikeControl::ControlMode::touch;
   bike.bikeWheels.wheels.wheelFront = &wheelFront.transform();
   bike.bikeWheels.wheels.wheelBack = &wheelBack.transform();
   bike.bikeWheels.wheels.AxleFront = &axleFront.transform();

@@ -34,6 +34,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CharacterDemo", buildCharacterDemo);
   registry.add("CameraWall", buildCameraWall);
   registry.add("CrashWall", buildCrashWall);
+  registry.add("NightTrack", buildNightTrack);
 }
 
 }  // namespace content

@@ -14,7 +14,9 @@
 #include "content/prefabs/WorldPiece.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "game/motorbike/Skidmarks.h"
 
 namespace content {
 
@@ -181,6 +183,11 @@ void buildHub(Scene& s) {
   for (auto& z : L.zones) buildZone(s, z, m);
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());
   buildTrees(s, scatterTrees(L, terrain), m);
+
+  // The skid-mark store the bikes' wheels look for; its mesh stays empty until marks are built.
+  SceneObject& skidmarks = s.createObject("Skidmarks");
+  skidmarks.addComponent<MeshRenderer>(nullptr, Material::make(Color(0.05f, 0.05f, 0.05f, 0.8f), "Skidmarks"));
+  skidmarks.addComponent<game::Skidmarks>();
 
   // The debug camera shows the world from the spawn until a game camera exists.
   SceneObject& cam = s.createObject("DebugCamera");

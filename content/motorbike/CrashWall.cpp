@@ -2,9 +2,11 @@
 
 #include "content/motorbike/MotoTrack.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 
 namespace content {
 
@@ -24,6 +26,21 @@ void buildCrashWall(Scene& s) {
   look.transform().setLocalScale(kWallSize);
   look.addComponent<MeshRenderer>(Mesh::box(Vec3(1)), Material::make(Color(0.55f, 0.55f, 0.58f), "CrashWallConcrete"))
       .setStatic(true);
+}
+
+void buildNightTrack(Scene& s) {
+  buildMotoTrack(s);
+  RenderSettings& env = RenderWorld::of(s).settings;
+  env.skyTop = {0.01f, 0.015f, 0.04f, 1};
+  env.skyHorizon = {0.04f, 0.05f, 0.09f, 1};
+  env.groundColor = {0.02f, 0.02f, 0.03f, 1};
+  env.fogColor = {0.03f, 0.04f, 0.07f, 1};
+  env.ambientSky = {0.04f, 0.05f, 0.08f, 1};
+  if (SceneObject* sun = s.find("Sun")) {
+    Light& moon = *sun->getComponent<Light>();
+    moon.intensity = 0.08f;
+    moon.color = {0.6f, 0.7f, 1, 1};
+  }
 }
 
 }  // namespace content

@@ -1,10 +1,14 @@
 #pragma once
-// A test ground for crashes: the MotoTrack straight with a wall across it 150 m on.
+// Test grounds on the MotoTrack straight: a wall across it 150 m on for crashes, and the
+// straight by night.
 
 #include "engine/core/Scene.h"
 
 namespace content {
 
 void buildCrashWall(engine::Scene& scene);
+
+// The MotoTrack at night: a dark sky and a faint moon, for lamps and lights.
+void buildNightTrack(engine::Scene& scene);
 
 }  // namespace content

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/BikeControl.h"
+#include "game/motorbike/PoliceLights.h"
 
 namespace content {
 
@@ -108,17 +109,21 @@ AudioSource& sound(SceneObject& parent, const char* name, std::shared_ptr<AudioC
   return s;
 }
 
-// A light bar behind the seat, off until the police add-on switches it.
-void addPoliceLights(SceneObject& body, Vec3 localPos) {
+// A light bar behind the seat with a red and a blue lamp each side and the siren; the police
+// add-on on the bike's root flashes them.
+void addPoliceLights(SceneObject& root, SceneObject& body, Vec3 localPos) {
   SceneObject& bar = child(body, "PoliceLights", localPos);
+  auto& police = root.addComponent<game::PoliceLights>();
+  police.activeLight = false;  // parked quietly; the HUD's police button switches it on
   struct Lamp {
     const char* name;
     float x;
     Color colour;
+    bool red;
   };
-  for (Lamp lamp : {Lamp{"PoliceRed", -0.1f, Color(1, 0.05f, 0.05f)}, Lamp{"PoliceBlue", 0.1f, Color(0.1f, 0.2f, 1)}}) {
-    auto mat = Material::make(lamp.colour, lamp.name);
-    mat->setEmission(lamp.colour);
+  for (Lamp lamp : {Lamp{"PoliceRed", -0.1f, Color(1, 0.05f, 0.05f), true},
+                    Lamp{"PoliceBlue", 0.1f, Color(0.1f, 0.2f, 1), false}}) {
+    auto mat = Material::make(Color(lamp.colour.r * 0.6f, lamp.colour.g * 0.6f, lamp.colour.b * 0.6f), lamp.name);
     block(bar, lamp.name, Vec3(lamp.x, 0, 0), Vec3(0.08f, 0.06f, 0.06f), mat);
     SceneObject& l = child(bar, "Light", Vec3(lamp.x, 0.05f, 0));
     auto& light = l.addComponent<Light>();
@@ -126,8 +131,16 @@ void addPoliceLights(SceneObject& body, Vec3 localPos) {
     light.color = lamp.colour;
     light.intensity = 4;
     light.range = 6;
+    light.setEnabled(false);
+    (lamp.red ? police.RedLights : police.BlueLights).push_back(&light);
   }
-  bar.setActive(false);
+  auto& siren = bar.addComponent<AudioSource>();
+  siren.loop = true;
+  siren.playOnAwake = false;
+  siren.volume = 0.8f;
+  siren.minDistance = 6;
+  police.policeAudioSource = &siren;
+  police.policeAudioClips = sounds::sirens();
 }
 
 void build(SceneObject& root, const std::string& name, Color colour, bool policeLights) {
@@ -200,7 +213,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   block(indicatorRight, "Rear", Vec3(0), Vec3(0.05f, 0.04f, 0.04f), p.indicatorLamp);
   block(indicatorRight, "Front", Vec3(0.06f, 0, 1.5f), Vec3(0.05f, 0.04f, 0.04f), p.indicatorLamp);
   indicatorRight.setActive(false);
-  if (policeLights) addPoliceLights(mainBody, at(0, 1.12f, -0.62f));
+  if (policeLights) addPoliceLights(root, mainBody, at(0, 1.12f, -0.62f));
 
   // Where the rider and passenger sit and hold on.
   SceneObject& riderSeat = child(mainBody, "RiderSeat", at(0, 1.0f, -0.18f));

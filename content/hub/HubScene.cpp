@@ -14,7 +14,6 @@
 #include "content/prefabs/WorldPiece.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "game/motorbike/Skidmarks.h"
 
@@ -184,10 +183,9 @@ void buildHub(Scene& s) {
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());
   buildTrees(s, scatterTrees(L, terrain), m);
 
-  // The skid-mark store the bikes' wheels look for; its mesh stays empty until marks are built.
-  SceneObject& skidmarks = s.createObject("Skidmarks");
-  skidmarks.addComponent<MeshRenderer>(nullptr, Material::make(Color(0.05f, 0.05f, 0.05f, 0.8f), "Skidmarks"));
-  skidmarks.addComponent<game::Skidmarks>();
+  // The skid-mark store the bikes' wheels look for. Nothing draws marks yet, so it carries no
+  // mesh renderer to keep out of the scenery's batches.
+  s.createObject("Skidmarks").addComponent<game::Skidmarks>();
 
   // The debug camera shows the world from the spawn until a game camera exists.
   SceneObject& cam = s.createObject("DebugCamera");

@@ -35,6 +35,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CameraWall", buildCameraWall);
   registry.add("CrashWall", buildCrashWall);
   registry.add("NightTrack", buildNightTrack);
+  registry.add("DirtStraight", buildDirtStraight);
 }
 
 }  // namespace content

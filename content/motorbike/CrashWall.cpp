@@ -43,4 +43,12 @@ void buildNightTrack(Scene& s) {
   }
 }
 
+void buildDirtStraight(Scene& s) {
+  buildMotoTrack(s);
+  for (SceneObject* tile : s.findAllWithTag("street")) tile->setTag("Dirt");
+  // The first surface drawn is the road.
+  if (SceneObject* road = s.find("Surface"))
+    road->getComponent<MeshRenderer>()->material = Material::make(Color(0.5f, 0.38f, 0.25f), "DirtRoad");
+}
+
 }  // namespace content

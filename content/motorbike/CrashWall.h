@@ -11,4 +11,7 @@ void buildCrashWall(engine::Scene& scene);
 // The MotoTrack at night: a dark sky and a faint moon, for lamps and lights.
 void buildNightTrack(engine::Scene& scene);
 
+// The MotoTrack straight laid in dirt, for wheel dust.
+void buildDirtStraight(engine::Scene& scene);
+
 }  // namespace content

@@ -5,6 +5,7 @@
 
 #include "content/motorbike/BikeRider.h"
 #include "content/sounds/Sounds.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -253,12 +254,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& dust = child(root, "WheelDust", Vec3(0));
   auto& dustFx = dust.addComponent<ParticleSystem>();
   dustFx.emitting = false;
-  dustFx.rateOverTime = 40;
+  dustFx.rateOverTime = 70;
   dustFx.startColor = Color(0.6f, 0.58f, 0.55f, 0.6f);
-  dustFx.startLifetime = 1.2f;
-  dustFx.startSpeed = 0.8f;
-  dustFx.startSize = 0.35f;
-  dustFx.endSizeFactor = 3;
+  dustFx.startLifetime = 1.4f;
+  dustFx.startSpeed = 1.2f;
+  dustFx.startSize = 0.5f;
+  dustFx.endSizeFactor = 4;
   dustFx.shape = ParticleShape::Sphere;
   dustFx.simulationSpace = SimulationSpace::World;
   dust.setActive(false);
@@ -305,7 +306,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
                                 surface("Concrete", Surface::Concrete, false, smoke),
                                 surface("Loop", Surface::Asphalt, false, smoke),
                                 surface("Wood", Surface::Wood, false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
-                                surface("Dirt", Surface::Dirt, true, Color(0.55f, 0.42f, 0.28f, 0.7f)),
+                                surface("Dirt", Surface::Dirt, true, Color(0.74f, 0.62f, 0.46f, 0.75f)),
                                 surface("Grass", Surface::Grass, true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
@@ -319,6 +320,9 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
   buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
                   &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
+  // The HUD's camera turns toward the rider's body when it is thrown: the hips fly with it.
+  if (auto* figure = rider.getComponent<Animator>())
+    if (Transform* hips = figure->getBoneTransform(HumanBone::Hips)) bike.bikeSetting.bikerMan = hips;
 }
 
 }  // namespace

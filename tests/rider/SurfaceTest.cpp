@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/Skidmarks.h"
 #include "game/motorbike/WheelSkidmarks.h"
+#include "content/hub/HubScene.h"
 #include "tests/motorbike/BikeFixture.h"
 
 using namespace engine;
@@ -191,4 +192,22 @@ TEST(Skidmarks, TheStoreMakesItsRingAtTheOriginAndTheWheelsFindIt) {
   EXPECT_TRUE(marks->getComponent<MeshRenderer>()->mesh);
   EXPECT_TRUE(approxEqual(marks->transform().position(), Vec3(0)));
   for (auto* m : rt.scene().findObjectsOfType<game::WheelSkidmarks>(true)) EXPECT_EQ(m->skidmarks.get(), marks);
+}
+
+TEST(Skidmarks, TheHubHasOneStoreThatEveryWheelFinds) {
+  Runtime rt{RuntimeOptions::quiet()};
+  rt.loadSceneNow("Hub", [](Scene& s) {
+    content::buildHub(s);
+    content::placeMotorbikes(s);
+  });
+  for (int i = 0; i < 10; ++i) rt.frame(0.02);
+  auto stores = rt.scene().findObjectsOfType<game::Skidmarks>();
+  ASSERT_EQ(stores.size(), 1u);
+  EXPECT_EQ(rt.log().count(kNoMarks), 0u);
+  auto wheels = rt.scene().findObjectsOfType<game::WheelSkidmarks>(true);
+  EXPECT_EQ(wheels.size(), 10u);
+  for (auto* m : wheels) {
+    if (!m->started()) continue;  // a wheel in the air since the start
+    EXPECT_EQ(m->skidmarks.get(), stores[0]);
+  }
 }

@@ -164,7 +164,6 @@ RidingHud addRidingHud(Scene& scene, game::BikeCameraFallow& followCamera, bool 
   addImage(d, "NeedleHub", {{0.5f, 0.5f}, {0, 0}, {22, 22}}, Color(0.2f, 0.2f, 0.22f, 1), buttonSprite())
       .raycastTarget = false;
   Text& speed = addText(d, "SpeedText", {{0.5f, 0.5f}, {0, -62}, {200, 70}}, "0", 60);
-  addText(d, "SpeedUnit", {{0.5f, 0.5f}, {0, -108}, {200, 30}}, "km/h", 22).color = Color(0.8f, 0.8f, 0.8f, 1);
   Text& gear = addText(d, "GearText", {{0.5f, 0.5f}, {0, 52}, {80, 60}}, "N", 48);
 
   hud.BikeUI.tachometerNeedle = &needle;

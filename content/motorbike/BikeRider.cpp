@@ -17,7 +17,7 @@ using game::BikeAnimation;
 namespace {
 
 // The figure's root below the seat point, so the seated hips rest on the seat (metres, layout).
-constexpr Vec3 kRiderOffset{0, -0.5f, 0.12f};
+constexpr Vec3 kRiderOffset{0, -0.5f, 0.22f};
 constexpr float kRiderMass = 75;  // kg of the thrown body
 
 // A full-body wheelie pose: hips position and pitch, and where each foot goes (layout points).

@@ -230,8 +230,14 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   // Handlebar pivot above the front axle; the front wheel turns with it.
   SceneObject& steer = child(mainBody, "Handlebar", at(0, kSteerHeadHeight, frontZ));
   block(steer, "Bar", Vec3(0, 0.16f, -0.12f), Vec3(0.68f, 0.035f, 0.035f), p.metal);
-  SceneObject& handleLeft = child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
-  SceneObject& handleRight = child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
+  child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
+  child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
+  // Swept-back grips from the bar's ends toward the rider, where the hands hold on.
+  for (float side : {-1.0f, 1.0f})
+    block(steer, side < 0 ? "GripBarLeft" : "GripBarRight", Vec3(side * 0.31f, 0.23f, -0.26f),
+          Vec3(0.035f, 0.035f, 0.33f), p.metal, euler(26.6f, 0, 0));
+  SceneObject& handleLeft = child(steer, "GripLeft", Vec3(-0.3f, 0.3f, -0.4f));
+  SceneObject& handleRight = child(steer, "GripRight", Vec3(0.3f, 0.3f, -0.4f));
   const float forkLength = kSteerHeadHeight - kWheelRestHeight;
   block(steer, "ForkLeft", Vec3(-0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
   block(steer, "ForkRight", Vec3(0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);

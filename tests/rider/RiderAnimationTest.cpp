@@ -145,3 +145,17 @@ TEST_F(RiderFixture, TheRiderLeansWithTheBarOnlyAtSpeedAndLooksAirborneAfterAFif
   seconds(0.06);
   EXPECT_FALSE(animator->getBool("grounded"));
 }
+
+TEST_F(RiderFixture, TheSeatedRiderReachesGripsAndPegs) {
+  buildSeated();
+  const HumanBone ends[] = {HumanBone::LeftFoot, HumanBone::RightFoot, HumanBone::LeftHand, HumanBone::RightHand};
+  const auto& p = anim->IKPoints;
+  const Transform* targets[] = {p.leftFoot.get(), p.rightFoot.get(), p.leftHand.get(), p.rightHand.get()};
+  for (float v : {10.0f, 40.0f, 150.0f}) {
+    riding(v);
+    frames(20);
+    for (int g = 0; g < kIKGoalCount; ++g)
+      EXPECT_LT(distance(animator->getBoneTransform(ends[g])->position(), targets[g]->position()), 0.03f)
+          << "speed " << v << " limb " << g;
+  }
+}

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "content/hub/HubScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/Skidmarks.h"
 #include "game/motorbike/WheelSkidmarks.h"
-#include "content/hub/HubScene.h"
 #include "tests/motorbike/BikeFixture.h"
 
 using namespace engine;

@@ -9,9 +9,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderWorld.h"
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeCamera.h"
 #include "game/motorbike/BikeSwitch.h"
+#include "game/motorbike/GizmoObject.h"
 #include "game/motorbike/PoliceLights.h"
 #include "game/motorbike/RearLookAt.h"
 #include "tests/motorbike/BikeFixture.h"
@@ -163,4 +165,23 @@ TEST(RearLookAt, PointsAlongTheLineFromItsTargetPlusTheOffset) {
   rt.frame(0.02);
   Vec3 f = look->transform().localRotation() * axis::forward;
   EXPECT_TRUE(approxEqual(f, normalized(Vec3(0, 1, 1)))) << f.x << " " << f.y << " " << f.z;
+}
+
+TEST(GizmoObject, DrawsItsMarkerOnlyWhileTheDebugOverlayIsUp) {
+  Runtime rt{RuntimeOptions::quiet()};
+  SceneObject* panel = nullptr;
+  game::GizmoObject* gizmo = nullptr;
+  rt.loadSceneNow("gizmo", [&](Scene& s) {
+    gizmo = &s.createObject("Marker").addComponent<game::GizmoObject>();
+    gizmo->GSize = 2;
+    panel = &s.createObject("DebugOverlayPanel");
+    panel->setActive(false);
+  });
+  rt.frame(0.02);
+  auto& world = RenderWorld::of(rt.scene());
+  gizmo->Update();  // lines live until the frame that draws them
+  EXPECT_TRUE(world.lines().empty());
+  panel->setActive(true);
+  gizmo->Update();
+  EXPECT_EQ(world.lines().size(), 4u);  // the forward ray and three axes of the marker
 }

@@ -11,6 +11,7 @@
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
 #include "content/hud/OnFootHud.h"
+#include "content/motorbike/CrashWall.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 #include "content/onfoot/OnFootScene.h"
@@ -39,6 +40,9 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CameraWall", buildCameraWall);
   registry.add("CharacterCameraWall", buildCharacterCameraWall);
   registry.add(kOnFootSceneName, buildOnFootScene);
+  registry.add("CrashWall", buildCrashWall);
+  registry.add("NightTrack", buildNightTrack);
+  registry.add("DirtStraight", buildDirtStraight);
 }
 
 }  // namespace content

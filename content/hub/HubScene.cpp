@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderWorld.h"
+#include "game/motorbike/Skidmarks.h"
 
 namespace content {
 
@@ -188,6 +189,10 @@ void buildHub(Scene& s) {
   for (auto& z : L.zones) buildZone(s, z, m);
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());
   buildTrees(s, scatterTrees(L, terrain), m);
+
+  // The skid-mark store the bikes' wheels look for. Nothing draws marks yet, so it carries no
+  // mesh renderer to keep out of the scenery's batches.
+  s.createObject("Skidmarks").addComponent<game::Skidmarks>();
 
   // The debug camera shows the world from the spawn until a game camera exists.
   SceneObject& cam = s.createObject("DebugCamera");

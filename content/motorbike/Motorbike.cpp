@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/motorbike/BikeRider.h"
 #include "content/sounds/Sounds.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
@@ -13,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/BikeControl.h"
+#include "game/motorbike/PoliceLights.h"
 
 namespace content {
 
@@ -105,17 +110,21 @@ AudioSource& sound(SceneObject& parent, const char* name, std::shared_ptr<AudioC
   return s;
 }
 
-// A light bar behind the seat, off until the police add-on switches it.
-void addPoliceLights(SceneObject& body, Vec3 localPos) {
+// A light bar behind the seat with a red and a blue lamp each side and the siren; the police
+// add-on on the bike's root flashes them.
+void addPoliceLights(SceneObject& root, SceneObject& body, Vec3 localPos) {
   SceneObject& bar = child(body, "PoliceLights", localPos);
+  auto& police = root.addComponent<game::PoliceLights>();
+  police.activeLight = false;  // parked quietly; the HUD's police button switches it on
   struct Lamp {
     const char* name;
     float x;
     Color colour;
+    bool red;
   };
-  for (Lamp lamp : {Lamp{"PoliceRed", -0.1f, Color(1, 0.05f, 0.05f)}, Lamp{"PoliceBlue", 0.1f, Color(0.1f, 0.2f, 1)}}) {
-    auto mat = Material::make(lamp.colour, lamp.name);
-    mat->setEmission(lamp.colour);
+  for (Lamp lamp : {Lamp{"PoliceRed", -0.1f, Color(1, 0.05f, 0.05f), true},
+                    Lamp{"PoliceBlue", 0.1f, Color(0.1f, 0.2f, 1), false}}) {
+    auto mat = Material::make(Color(lamp.colour.r * 0.6f, lamp.colour.g * 0.6f, lamp.colour.b * 0.6f), lamp.name);
     block(bar, lamp.name, Vec3(lamp.x, 0, 0), Vec3(0.08f, 0.06f, 0.06f), mat);
     SceneObject& l = child(bar, "Light", Vec3(lamp.x, 0.05f, 0));
     auto& light = l.addComponent<Light>();
@@ -123,8 +132,16 @@ void addPoliceLights(SceneObject& body, Vec3 localPos) {
     light.color = lamp.colour;
     light.intensity = 4;
     light.range = 6;
+    light.setEnabled(false);
+    (lamp.red ? police.RedLights : police.BlueLights).push_back(&light);
   }
-  bar.setActive(false);
+  auto& siren = bar.addComponent<AudioSource>();
+  siren.loop = true;
+  siren.playOnAwake = false;
+  siren.volume = 0.8f;
+  siren.minDistance = 6;
+  police.policeAudioSource = &siren;
+  police.policeAudioClips = sounds::sirens();
 }
 
 void build(SceneObject& root, const std::string& name, Color colour, bool policeLights) {
@@ -197,16 +214,16 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   block(indicatorRight, "Rear", Vec3(0), Vec3(0.05f, 0.04f, 0.04f), p.indicatorLamp);
   block(indicatorRight, "Front", Vec3(0.06f, 0, 1.5f), Vec3(0.05f, 0.04f, 0.04f), p.indicatorLamp);
   indicatorRight.setActive(false);
-  if (policeLights) addPoliceLights(mainBody, at(0, 1.12f, -0.62f));
+  if (policeLights) addPoliceLights(root, mainBody, at(0, 1.12f, -0.62f));
 
   // Where the rider and passenger sit and hold on.
   SceneObject& riderSeat = child(mainBody, "RiderSeat", at(0, 1.0f, -0.18f));
   child(mainBody, "PillionSeat", at(0, 1.05f, -0.52f));
-  child(mainBody, "FootPegLeft", at(-0.2f, 0.42f, -0.12f));
-  child(mainBody, "FootPegRight", at(0.2f, 0.42f, -0.12f));
+  SceneObject& pegLeft = child(mainBody, "FootPegLeft", at(-0.2f, 0.42f, -0.12f));
+  SceneObject& pegRight = child(mainBody, "FootPegRight", at(0.2f, 0.42f, -0.12f));
   child(mainBody, "PillionPegLeft", at(-0.2f, 0.48f, -0.46f));
   child(mainBody, "PillionPegRight", at(0.2f, 0.48f, -0.46f));
-  child(mainBody, "CrashLookAhead", at(0, 0.8f, 1.6f));
+  SceneObject& lookAhead = child(mainBody, "CrashLookAhead", at(0, 0.8f, 1.6f));
   SceneObject& rider = child(riderSeat, "Rider", Vec3(0));
   rider.setActive(false);
 
@@ -215,6 +232,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   block(steer, "Bar", Vec3(0, 0.16f, -0.12f), Vec3(0.68f, 0.035f, 0.035f), p.metal);
   child(steer, "HandleLeft", Vec3(-0.32f, 0.16f, -0.12f));
   child(steer, "HandleRight", Vec3(0.32f, 0.16f, -0.12f));
+  // Swept-back grips from the bar's ends toward the rider, where the hands hold on.
+  for (float side : {-1.0f, 1.0f})
+    block(steer, side < 0 ? "GripBarLeft" : "GripBarRight", Vec3(side * 0.31f, 0.23f, -0.26f),
+          Vec3(0.035f, 0.035f, 0.33f), p.metal, euler(26.6f, 0, 0));
+  SceneObject& handleLeft = child(steer, "GripLeft", Vec3(-0.3f, 0.3f, -0.4f));
+  SceneObject& handleRight = child(steer, "GripRight", Vec3(0.3f, 0.3f, -0.4f));
   const float forkLength = kSteerHeadHeight - kWheelRestHeight;
   block(steer, "ForkLeft", Vec3(-0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
   block(steer, "ForkRight", Vec3(0.09f, -forkLength / 2, 0), Vec3(0.045f, forkLength, 0.045f), p.chrome);
@@ -237,12 +260,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& dust = child(root, "WheelDust", Vec3(0));
   auto& dustFx = dust.addComponent<ParticleSystem>();
   dustFx.emitting = false;
-  dustFx.rateOverTime = 40;
+  dustFx.rateOverTime = 70;
   dustFx.startColor = Color(0.6f, 0.58f, 0.55f, 0.6f);
-  dustFx.startLifetime = 1.2f;
-  dustFx.startSpeed = 0.8f;
-  dustFx.startSize = 0.35f;
-  dustFx.endSizeFactor = 3;
+  dustFx.startLifetime = 1.4f;
+  dustFx.startSpeed = 1.2f;
+  dustFx.startSize = 0.5f;
+  dustFx.endSizeFactor = 4;
   dustFx.shape = ParticleShape::Sphere;
   dustFx.simulationSpace = SimulationSpace::World;
   dust.setActive(false);
@@ -258,6 +281,8 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   child(root, "ExitPoint", Vec3(-1.2f, -h, 0));
 
   auto& bike = root.addComponent<BikeControl>();
+  // The touch layout rides with the on-screen controls of the riding HUD.
+  if (root.scene().runtime().input().mouseAsTouch) bike.controlMode = BikeControl::ControlMode::touch;
   bike.bikeWheels.wheels.wheelFront = &wheelFront.transform();
   bike.bikeWheels.wheels.wheelBack = &wheelBack.transform();
   bike.bikeWheels.wheels.AxleFront = &axleFront.transform();
@@ -287,7 +312,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
                                 surface("Concrete", Surface::Concrete, false, smoke),
                                 surface("Loop", Surface::Asphalt, false, smoke),
                                 surface("Wood", Surface::Wood, false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
-                                surface("Dirt", Surface::Dirt, true, Color(0.55f, 0.42f, 0.28f, 0.7f)),
+                                surface("Dirt", Surface::Dirt, true, Color(0.74f, 0.62f, 0.46f, 0.75f)),
                                 surface("Grass", Surface::Grass, true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
@@ -297,6 +322,13 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.PlayerOnMoto = &rider;
   bike.IndicatorLeft = &indicatorLeft;
   bike.IndicatorRight = &indicatorRight;
+
+  // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
+  buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
+                  &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
+  // The HUD's camera turns toward the rider's body when it is thrown: the hips fly with it.
+  if (auto* figure = rider.getComponent<Animator>())
+    if (Transform* hips = figure->getBoneTransform(HumanBone::Hips)) bike.bikeSetting.bikerMan = hips;
 }
 
 }  // namespace

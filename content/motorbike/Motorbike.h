@@ -33,7 +33,8 @@ engine::Prefab makeMotorbike(std::string name, engine::Color colour, bool police
 void placeMotorbikes(engine::Scene& scene);
 
 // The developer option --ride: once the scene is up, enables that motorbike with activeControl on,
-// shows its rider, sounds and brake lights, and follows it with the follow camera rig.
+// shows its rider, sounds and brake lights, and follows it with the follow camera rig and the
+// riding HUD (whose touch controls ride it with --mobile).
 void addRideOption(engine::Runtime& rt, std::string motorbikeName);
 
 }  // namespace content

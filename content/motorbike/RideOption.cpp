@@ -5,10 +5,13 @@
 #include <string>
 
 #include "content/cameras/FollowCameraRig.h"
+#include "content/hud/RidingHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/BikeCameraFallow.h"
+#include "game/motorbike/BikeCamera.h"
 #include "game/motorbike/BikeControl.h"
 
 namespace content {
@@ -46,7 +49,12 @@ class RideStarter : public FrameSystem {
     if (bike->PlayerOnMoto) bike->PlayerOnMoto->setActive(true);
 
     for (Camera* c : Camera::allEnabled(scene)) c->setEnabled(false);
-    makeFollowCameraRig(scene).SetTarget(*moto);
+    game::BikeCameraFallow& follow = makeFollowCameraRig(scene);
+    follow.SetTarget(*moto);
+    // The riding HUD over it; on the touch layout its controls ride the bike.
+    RidingHud hud = addRidingHud(scene, follow);
+    hud.hud.SetTargett();
+    if (rt_.input().mouseAsTouch) bike->controlMode = game::BikeControl::ControlMode::touch;
   }
 
  private:

@@ -31,7 +31,8 @@ bool isTriggerObject(const btCollisionObject* o) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
   auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
   auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -50,8 +51,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 // --- WorldImpl: lifetime, registration, step ------------------------------------------------------------------
 
-WorldImpl::WorldImpl(Scene& s)
-    : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+WorldImpl::WorldImpl(Scene& s) : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   world.setGravity(bt(gravity));
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   btGImpactCollisionAlgorithm::registerAlgorithm(&dispatcher);
@@ -82,7 +82,6 @@ btTransform WorldImpl::bodyPoseFor(const BodyRec& b) const {
   Quat q = t.rotation();
   return makeTransform(t.position() + q * b.appliedCom, q);
 }
-
 
 void WorldImpl::forgetPairs(const Collider& c) {
   // Marked, not erased: a dispatch in progress walks this list.
@@ -214,8 +213,7 @@ void WorldImpl::writeBack() {
     nested |= depth > 0;
     order.emplace_back(depth, up.get());
   }
-  if (nested)
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  if (nested) std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [depth, bp] : order) {
     BodyRec& b = *bp;
     RigidBody& body = *b.body;
@@ -267,7 +265,8 @@ void WorldImpl::writeBack() {
 
 bool WorldImpl::bodyMoved(BodyRec& b) const {
   const Transform& t = b.body->transform();
-  if (b.rootPose && !t.parent()) return t.localPosition() != b.writtenPosition || t.localRotation() != b.writtenRotation;
+  if (b.rootPose && !t.parent())
+    return t.localPosition() != b.writtenPosition || t.localRotation() != b.writtenRotation;
   return t.version() != b.version;
 }
 
@@ -319,7 +318,11 @@ void PhysicsWorld::add(Collider& c) {
 void PhysicsWorld::remove(Collider& c) {
   if (!c.rec_) return;
   ColliderRec* r = c.rec_;
+  BodyRec* body = r->body;
   impl_->detachCollider(*r);
+  // The body's shape still points at this collider's shape, which goes with its record: build
+  // it again now, so no query before the next step meets the freed shape.
+  if (body && body->shapeDirty && body->rb) impl_->rebuildBody(*body);
   impl_->forgetPairs(c);
   c.rec_ = nullptr;
   auto& v = impl_->colliders;

@@ -12,6 +12,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/motorbike/BikeAnimation.h"
+#include "game/motorbike/WheelSkidmarks.h"
 
 namespace game {
 
@@ -94,7 +96,7 @@ float slipBlendTowardOne(float speed) { return speed > kLockedSlowSpeed ? kSlipB
 // --- set-up --------------------------------------------------------------------------------
 
 void BikeControl::Awake() {
-  // The rider's animation component is looked up here once it exists; bikeanim stays empty.
+  bikeanim = PlayerOnMoto->getComponent<BikeAnimation>();
   powerShift = kBoostStartReserve;
   if (bikeSetting.automaticGear) NeutralGear = false;
   myRigidbody = getComponent<RigidBody>();
@@ -141,6 +143,8 @@ BikeControl::WheelComponent BikeControl::SetWheelComponent(Transform& wheel, Tra
   holder.transform().setPosition(wheel.position());
   holder.transform().setEulerAngles(root.eulerAngles());
   WheelCollider& collider = holder.addComponent<WheelCollider>();
+  // The skid-mark marker rides on the collider object; the physics step switches it with contact.
+  holder.addComponent<WheelSkidmarks>();
 
   WheelComponent w;
   w.drive = drive;
@@ -404,10 +408,10 @@ void BikeControl::contactAndSuspension(int index, WheelComponent& w, WheelCollid
     y = clampf(y - (d - c.radius), w.startPos.y - travel, w.startPos.y + travel);
     myRigidbody->angularDrag = crash ? kCrashAngularDrag : kGroundedAngularDrag;
     grounded = true;
-    // The wheel's skid-mark marker is switched on here once skid marks exist.
+    if (auto* marks = c.object().getComponent<WheelSkidmarks>()) marks->setEnabled(true);
   } else {
     grounded = false;
-    // The wheel's skid-mark marker is switched off here once skid marks exist.
+    if (auto* marks = c.object().getComponent<WheelSkidmarks>()) marks->setEnabled(false);
     if (SceneObject* dust = Particle[static_cast<size_t>(index)].get())
       if (auto* ps = dust->getComponent<ParticleSystem>()) ps->emitting = false;
     y = w.startPos.y - travel;
@@ -494,18 +498,16 @@ void BikeControl::engineSoundStep() {
   PitchDelay = Pitch;
 }
 
-// --- hooks of later components ---------------------------------------------------------------
+// --- the rider's wheelie style ------------------------------------------------------------
 
-void BikeControl::riderWheelieStyle(int /*style*/) {
-  // The rider's DiffrenetWhlee(style, true) is called here once the rider component exists.
+void BikeControl::riderWheelieStyle(int style) {
+  if (bikeanim) bikeanim->DiffrenetWhlee(style, true);
 }
 
 void BikeControl::riderClearStyle() {
-  // The rider's isGRR and isFoot are cleared here once the rider component exists.
-}
-
-void BikeControl::surfaceEffects(int /*index*/, WheelComponent& /*w*/, const WheelHit& /*hit*/) {
-  // Dust and surface sounds of a grounded wheel run here once the surface effects exist.
+  if (!bikeanim) return;
+  bikeanim->isGRR = false;
+  bikeanim->isFoot = false;
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ struct WheelHit;
 
 namespace game {
 
+class BikeAnimation;
+
 class BikeControl : public engine::Behaviour {
  public:
   enum class ControlMode { simple = 1, touch = 2 };
@@ -181,9 +183,8 @@ class BikeControl : public engine::Behaviour {
   engine::Handle<engine::SceneObject> IndicatorLeft;
   engine::Handle<engine::SceneObject> IndicatorRight;
   bool isIndicatorOn = false;
-  // The rider's animation component; it arrives with the rider, and until then the boost
-  // pass's calls into it are skipped.
-  engine::Handle<engine::Behaviour> bikeanim;
+  // The rider's animation component, found on PlayerOnMoto at creation.
+  engine::Handle<BikeAnimation> bikeanim;
 
   BikeControl() = default;
 
@@ -234,9 +235,12 @@ class BikeControl : public engine::Behaviour {
   void boostPass();
   void noBoostPass();
   void contactAndSuspension(int index, WheelComponent& w, engine::WheelCollider& c);
-  // Hooks into the rider and the surface effects; idle until those components exist.
+  // The rider's wheelie style, set on boost passes and cleared on the others.
   void riderWheelieStyle(int style);
   void riderClearStyle();
+
+ public:
+  // Dust and surface sound of a grounded wheel (BikeControlSurface.cpp).
   void surfaceEffects(int index, WheelComponent& w, const engine::WheelHit& hit);
 };
 

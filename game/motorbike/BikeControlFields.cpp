@@ -5,6 +5,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/motorbike/BikeAnimation.h"
 #include "game/motorbike/BikeControl.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/boarding/Boarding.h"
 #include "content/cameras/CameraWall.h"
 #include "content/character/PlayerCharacter.h"
 #include "content/demo/AnimationDemo.h"
@@ -16,12 +17,14 @@ namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
   // The world first, then what stands in it: the five motorbikes in their bays, the player at the
-  // spawn point and the on-foot HUD.
+  // spawn point, the on-foot HUD, and boarding between foot and saddle.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);
     addPlayerCharacter(s);
     addOnFootHud(s);
+    // The debug camera is the on-foot view until the character camera rig takes its place.
+    addBoarding(s, {s.find(kHudCanvasName), s.find("DebugCamera")});
   });
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});

@@ -2,11 +2,16 @@
 // The rideable motorbike as designers author it: body, wheels, lights, sounds, effects and the
 // points other components hang things on, with its tuning. Five of them park in the Hub.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Material;
+}
 
 namespace content {
 
@@ -27,6 +32,10 @@ MotorbikeTuning& motorbikeTuning();
 // A motorbike named `name` with body paint `colour`; `policeLights` adds the light bar that the
 // police add-on switches.
 engine::Prefab makeMotorbike(std::string name, engine::Color colour, bool policeLights = false);
+
+// The exhaust smoke and nitro flame materials every motorbike draws with.
+std::shared_ptr<engine::Material> motorbikeSmokeMaterial();
+std::shared_ptr<engine::Material> motorbikeNitroMaterial();
 
 // Places "Moto1".."Moto5" on "ParkingSpot1".."ParkingSpot5", or in a row at the origin when the
 // scene has no spots.

@@ -37,6 +37,7 @@ void FriendIK::Awake() {
   Transform& seat = *Friend->parent();
   myPosition = seat.localPosition();
   myRotation = seat.localRotation();
+  // Switched off again on the first frame, when the figure is seated.
   DisableRagdoll(true);
 }
 

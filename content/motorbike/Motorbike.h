@@ -41,8 +41,9 @@ std::shared_ptr<engine::Material> motorbikeNitroMaterial();
 // scene has no spots.
 void placeMotorbikes(engine::Scene& scene);
 
-// The developer option --ride: once the scene is up, enables that motorbike with activeControl on,
-// shows its rider, sounds and brake lights, and follows it with the follow camera rig.
+// The developer option --ride: once the scene is up, puts that motorbike on the test straight and
+// boards it the way the player does (in scenes without boarding it switches the bike on, with its
+// rider, sounds and brake lights, and follows it with a follow camera rig).
 void addRideOption(engine::Runtime& rt, std::string motorbikeName);
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "content/boarding/Boarding.h"
 #include "content/character/PlayerCharacter.h"
 #include "content/hud/OnFootHud.h"
+#include "content/motorbike/Motorbike.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -163,6 +164,31 @@ TEST_F(HubTour, SpawnToMoto3ThreeHundredMetresOffAndOnMoto5) {
   EXPECT_TRUE(bike(5).enabled());
   EXPECT_EQ(scene().findIncludingInactive("BikeCameraRig")->getComponent<game::BikeCameraFallow>()->playerCar.get(),
             &bike(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RideOption, BoardsTheBikeOnTheStraightTheWayThePlayerDoes) {
+  Runtime rt{RuntimeOptions::quiet()};
+  content::registerScenes(rt.scenes());
+  content::addRideOption(rt, "Moto2");
+  rt.loadSceneNow("Hub");
+  rt.input().setScriptAxis("Vertical", 1);
+  for (int i = 0; i < 250; ++i) rt.frame(0.02);
+  Scene& s = rt.scene();
+  SceneObject& moto = *s.find("Moto2");
+  auto& bike = *moto.getComponent<game::BikeControl>();
+  auto& handler = *s.find(content::kBoardingHandlerName)->getComponent<game::EnterExitMotoHandler>();
+  EXPECT_TRUE(handler.Enter_Moto_2);
+  EXPECT_TRUE(bike.enabled());
+  EXPECT_GT(bike.speed, 60);
+  SceneObject& player = *s.findIncludingInactive(content::kPlayerCharacterName);
+  EXPECT_FALSE(player.activeSelf());
+  EXPECT_EQ(player.transform().parent(), &moto.transform());
+  EXPECT_EQ(Camera::allEnabled(s).front()->transform().root().object().name(), "BikeCameraRig");
+  EXPECT_EQ(rt.log().count("--ride: the character never reached \"Moto2\" in scene \"Hub\""), 0u);
 }
 
 }  // namespace

@@ -84,10 +84,10 @@ void addOnFootBoarding(Scene& s, game::EnterExitMotoHandler& handler) {
 SceneObject& addRidingControls(Transform& parent, game::EnterExitMotoHandler& handler, SceneObject& customisePanel,
                                game::TelportToThis* teleport, game::TelportToThis* recover) {
   SceneObject& group = createUiObject(parent, "BoardingButtons");
-  group.getComponent<RectTransform>()->place({0, 1}, {30, -30}, {300, 420}, {0, 1});
+  group.getComponent<RectTransform>()->place({0, 1}, {30, -30}, {380, 420}, {0, 1});
   Transform& g = group.transform();
   const Vec2 topLeft{0, 1};
-  const Vec2 size{280, 84};
+  const Vec2 size{360, 84};
   Button& exit = addButton(g, "ExitMotoButton", {topLeft, {0, 0}, size, {0, 1}}, kExitButton, "پیاده شو", kLabelSize);
   exit.onClick.push_back(bindOp(handler, "EXIT_MOTO_BY_BUTTON"));
   Button& custom = addButton(g, "CustomiseButton", {topLeft, {0, -104}, size, {0, 1}}, kButton,
@@ -110,45 +110,45 @@ SceneObject& addRidingControls(Transform& parent, game::EnterExitMotoHandler& ha
 }
 
 game::CustomiseMotoHandler& addCustomisationPanel(Transform& parent, game::BikeCameraFallow& follow) {
-  Image& panel = addImage(parent, kCustomisePanelName, {{1, 0.5f}, {-30, 0}, {1060, 900}, {1, 0.5f}}, kPanel);
+  Image& panel = addImage(parent, kCustomisePanelName, {{1, 0.5f}, {-20, 0}, {780, 920}, {1, 0.5f}}, kPanel);
   Transform& p = panel.transform();
   auto& handler = panel.object().addComponent<game::CustomiseMotoHandler>();
   handler.Smoke = motorbikeSmokeMaterial();
   handler.Nitro = motorbikeNitroMaterial();
   handler.CamFalow = &follow;
 
-  addText(p, "Title", {{0.5f, 1}, {0, -50}, {900, 70}}, "سفارشی‌سازی موتور", 46);
+  addText(p, "Title", {{0.5f, 1}, {0, -50}, {700, 70}}, "سفارشی‌سازی موتور", 44);
 
   // Wheelie styles: seven fixed ones and a random pick, one radio group in two columns.
   SceneObject& styles = createUiObject(p, "WheelieStyles");
-  styles.getComponent<RectTransform>()->place({0, 1}, {40, -110}, {500, 420}, {0, 1});
+  styles.getComponent<RectTransform>()->place({0, 1}, {30, -110}, {340, 380}, {0, 1});
   auto& group = styles.addComponent<ToggleGroup>();
-  addText(styles.transform(), "Label", {{0, 1}, {0, 0}, {500, 50}, {0, 1}}, "حرکت تک‌چرخ", 34,
+  addText(styles.transform(), "Label", {{0, 1}, {0, 0}, {340, 50}, {0, 1}}, "حرکت تک‌چرخ", 34,
           TextAnchor::MiddleLeft);
   const char* names[game::CustomiseMotoHandler::kStyles] = {"حرکت ۱", "حرکت ۲", "حرکت ۳", "حرکت ۴",
                                                             "حرکت ۵", "حرکت ۶", "حرکت ۷", "تصادفی"};
   for (int i = 0; i < game::CustomiseMotoHandler::kStyles; ++i) {
-    Vec2 at{static_cast<float>(i / 4) * 250, -70 - static_cast<float>(i % 4) * 80};
-    Toggle& t = addToggle(styles.transform(), "Tak" + std::to_string(i + 1), {{0, 1}, at, {230, 60}, {0, 1}}, names[i],
+    Vec2 at{static_cast<float>(i / 4) * 175, -65 - static_cast<float>(i % 4) * 75};
+    Toggle& t = addToggle(styles.transform(), "Tak" + std::to_string(i + 1), {{0, 1}, at, {165, 60}, {0, 1}}, names[i],
                           &group, 30);
     t.onValueChanged.push_back(bindOp(handler, "ToggleTakcharkh", i + 1));
     handler.styleToggle(i + 1) = &t;
   }
 
-  addText(p, "HeightLabel", {{0, 1}, {40, -560}, {500, 50}, {0, 1}}, "ارتفاع تک‌چرخ", 34,
+  addText(p, "HeightLabel", {{0, 1}, {30, -500}, {340, 50}, {0, 1}}, "ارتفاع تک‌چرخ", 34,
           TextAnchor::MiddleLeft);
-  Slider& height = addSlider(p, "TakcharkhHeigh", {{0, 1}, {40, -630}, {460, 40}, {0, 1}}, kWheelieMin, kWheelieMax);
+  Slider& height = addSlider(p, "TakcharkhHeigh", {{0, 1}, {30, -570}, {330, 40}, {0, 1}}, kWheelieMin, kWheelieMax);
   height.onValueChanged.push_back(bindOp(handler, "SliderTakcharkh"));
   handler.TakcharkhHeigh = &height;
 
   Button& friendButton =
-      addButton(p, "FriendButton", {{0, 1}, {40, -720}, {460, 84}, {0, 1}}, kButton, "سرنشین", kLabelSize);
+      addButton(p, "FriendButton", {{0, 1}, {30, -650}, {330, 84}, {0, 1}}, kButton, "سرنشین", kLabelSize);
   friendButton.onClick.push_back(bindOp(handler, "FriendActivator"));
 
   // Colour pickers, each with its swatch below it and its feed on the picker's object.
   auto picker = [&](const char* name, const char* label, float y, Color initial) -> ColorPicker& {
-    addText(p, std::string(name) + "Label", {{1, 1}, {-40, y}, {440, 44}, {1, 1}}, label, 30, TextAnchor::MiddleRight);
-    return addColorPicker(p, name, {{1, 1}, {-40, y - 50}, {440, 150}, {1, 1}}, initial);
+    addText(p, std::string(name) + "Label", {{1, 1}, {-30, y}, {340, 44}, {1, 1}}, label, 30, TextAnchor::MiddleRight);
+    return addColorPicker(p, name, {{1, 1}, {-30, y - 50}, {340, 150}, {1, 1}}, initial);
   };
   ColorPicker& rim = picker("RimColor", "رنگ رینگ", -110, Color(1, 1, 1, 1));
   ColorPicker& smoke = picker("SmokeColor", "رنگ دود", -370, Color(1, 1, 1, 1));
@@ -161,8 +161,7 @@ game::CustomiseMotoHandler& addCustomisationPanel(Transform& parent, game::BikeC
   feed(smoke.object().addComponent<game::Color_Smoke>(), smoke);
   feed(nitro.object().addComponent<game::Color_Nitro>(), nitro);
 
-  Button& close =
-      addButton(p, "CloseCustomise", {{0.5f, 0}, {0, 40}, {300, 80}, {0.5f, 0}}, kButton, "بستن", kLabelSize);
+  Button& close = addButton(p, "CloseCustomise", {{0, 0}, {30, 30}, {330, 80}, {0, 0}}, kButton, "بستن", kLabelSize);
   Handle<SceneObject> self(&panel.object());
   close.clickListeners.push_back([self] {
     if (self) self->setActive(false);

@@ -130,7 +130,7 @@ game::CustomiseMotoHandler& addCustomisationPanel(Transform& parent, game::BikeC
   for (int i = 0; i < game::CustomiseMotoHandler::kStyles; ++i) {
     Vec2 at{static_cast<float>(i / 4) * 175, -65 - static_cast<float>(i % 4) * 75};
     Toggle& t = addToggle(styles.transform(), "Tak" + std::to_string(i + 1), {{0, 1}, at, {165, 60}, {0, 1}}, names[i],
-                          &group, 30);
+                          &group, 24);
     t.onValueChanged.push_back(bindOp(handler, "ToggleTakcharkh", i + 1));
     handler.styleToggle(i + 1) = &t;
   }

@@ -42,6 +42,8 @@ void EnterAndExitMoto::OnTriggerExit(Collider& other) {
 
 void EnterAndExitMoto::EnterSho() {
   if (!isStayTrigger) return;
+  // A bike boarded while it still settles in its bay must not be switched off under the rider.
+  BikeCon->stopAllRoutines();
   BikeCon->setEnabled(true);
   Sounds->setActive(true);
   Brakelight->setActive(true);

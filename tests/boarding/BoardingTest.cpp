@@ -63,6 +63,25 @@ TEST_F(Boarding, EachOfTheFiveBikesBoardsAndUnboardsTheSameWay) {
   }
 }
 
+TEST_F(Boarding, ABikeBoardedWhileItSettlesInItsBayStaysSwitchedOn) {
+  rt.loadSceneNow("settling", [&](Scene& s) {
+    s.createObject("Ground").addComponent<BoxCollider>().size = Vec3(100, 0.2f, 100);
+    s.instantiate(content::makeMotorbike("Moto1", Color::red()),
+                  Vec3(0, content::motorbikeTuning().rideHeight + 0.1f, 0));
+    player = &content::addPlayerCharacter(s, Vec3(0.9f, 0.15f, 0), Quat(1, 0, 0, 0));
+    content::addOnFootHud(s, false);
+    hud = s.find(content::kHudCanvasName);
+    characterCamera = &s.createObject("CharacterCamera");
+    characterCamera->addComponent<Camera>();
+    boarding = content::addBoarding(s, {hud, characterCamera});
+  });
+  seconds(0.5);
+  ASSERT_TRUE(flag(1));
+  handler().ENTER_MOTO_BY_BUTTON();
+  seconds(3);
+  EXPECT_TRUE(bike(1).enabled());
+}
+
 TEST_F(Boarding, AnUnknownNameTracksTheTriggerButNeverFlagsASlot) {
   build();
   for (const char* name : {"Moto9", "moto2", ""}) {

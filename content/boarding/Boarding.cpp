@@ -210,7 +210,6 @@ Boarding addBoarding(Scene& s, const BoardingScene& parts) {
     SceneObject* moto = s.find(name);
     auto* bike = moto ? moto->getComponent<game::BikeControl>() : nullptr;
     if (!bike) continue;
-    bike->activeControl = true;
     Transform& t = moto->transform();
     auto& board = moto->addComponent<game::EnterAndExitMoto>();
     board.MotoName = name;

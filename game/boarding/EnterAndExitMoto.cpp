@@ -42,8 +42,10 @@ void EnterAndExitMoto::OnTriggerExit(Collider& other) {
 
 void EnterAndExitMoto::EnterSho() {
   if (!isStayTrigger) return;
-  // A bike boarded while it still settles in its bay must not be switched off under the rider.
+  // A bike boarded while it still settles in its bay must not be switched off under the rider,
+  // and it takes the rider's input from now on (parked bikes settling in their bays ignore it).
   BikeCon->stopAllRoutines();
+  BikeCon->activeControl = true;
   BikeCon->setEnabled(true);
   Sounds->setActive(true);
   Brakelight->setActive(true);

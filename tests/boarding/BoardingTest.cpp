@@ -75,11 +75,16 @@ TEST_F(Boarding, ABikeBoardedWhileItSettlesInItsBayStaysSwitchedOn) {
     characterCamera->addComponent<Camera>();
     boarding = content::addBoarding(s, {hud, characterCamera});
   });
+  // The throttle held from the start leaves the parked bike in its place.
+  rt.input().setScriptAxis("Vertical", 1);
   seconds(0.5);
   ASSERT_TRUE(flag(1));
+  EXPECT_LT(length(bike(1).myRigidbody->velocity()), 0.2f);
   handler().ENTER_MOTO_BY_BUTTON();
   seconds(3);
   EXPECT_TRUE(bike(1).enabled());
+  EXPECT_TRUE(bike(1).activeControl);
+  EXPECT_GT(bike(1).speed, 20);
 }
 
 TEST_F(Boarding, AnUnknownNameTracksTheTriggerButNeverFlagsASlot) {

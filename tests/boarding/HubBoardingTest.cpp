@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "content/Scenes.h"
 #include "content/boarding/Boarding.h"
 #include "content/character/PlayerCharacter.h"
+#include "content/hub/HubLayout.h"
 #include "content/hud/OnFootHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/boarding/EnterExitMotoHandler.h"
@@ -189,6 +193,27 @@ TEST(RideOption, BoardsTheBikeOnTheStraightTheWayThePlayerDoes) {
   EXPECT_EQ(player.transform().parent(), &moto.transform());
   EXPECT_EQ(Camera::allEnabled(s).front()->transform().root().object().name(), "BikeCameraRig");
   EXPECT_EQ(rt.log().count("--ride: the character never reached \"Moto2\" in scene \"Hub\""), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fall catcher lies below every piece of ground, so walking never reaches it.
+TEST_F(HubTour, TheFallCatcherLiesBelowAllTheGround) {
+  frames(1);
+  SceneObject* catcher = scene().find("FallCatcher");
+  ASSERT_NE(catcher, nullptr);
+  const float top = catcher->transform().position().y + catcher->getComponent<BoxCollider>()->size.y / 2;
+  const float half = content::hubLayout().worldHalfSize;
+  float lowest = 1e9f;
+  for (float x = -half; x <= half; x += 10)
+    for (float z = -half; z <= half; z += 10) {
+      RaycastHit hit;
+      if (Physics::raycast(Vec3(x, 200, z), Vec3(0, -1, 0), hit, 400, kDefaultRaycastLayers, QueryTriggers::Ignore))
+        lowest = std::min(lowest, hit.point.y);
+    }
+  EXPECT_GT(lowest, top + 5);
 }
 
 }  // namespace

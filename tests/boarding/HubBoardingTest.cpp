@@ -104,7 +104,9 @@ struct HubTour : ::testing::Test {
     w.endObject();
     report += (report.size() > 1 ? ",\n" : "\n") + w.str();
   }
-  void TearDown() override { std::ofstream("boarding_tour.json") << report << "\n]\n"; }
+  void TearDown() override {
+    if (report.size() > 1) std::ofstream("boarding_tour.json") << report << "\n]\n";
+  }
 };
 
 TEST_F(HubTour, SpawnToMoto3ThreeHundredMetresOffAndOnMoto5) {

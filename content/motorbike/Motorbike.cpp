@@ -71,7 +71,7 @@ struct Parts {
   }();
   std::shared_ptr<Material> nitroFlame = [] {
     auto m = Material::make(Color::white(), "NitroFlame");
-    m->setColor("_TintColor", Color(0, 0, 1, kParticleTintAlpha));
+    m->setColor("_TintColor", Color::white());
     return m;
   }();
   std::shared_ptr<Material> headLamp = [] {
@@ -231,8 +231,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   exhaustFx.shapeRadius = 0.03f;
   exhaustFx.simulationSpace = SimulationSpace::World;
   exhaustFx.blend = ParticleBlend::Additive;
-  // White particles: the shared nitro material's tint gives the flame its colour.
-  exhaustFx.startColor = Color::white();
+  // Customisation tints the shared nitro material; until then the flame keeps its own blue.
   exhaustFx.material = p.nitroFlame;
 
   // Brake light (shown while ridden) and indicators (both lamps toggle together).

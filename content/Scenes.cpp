@@ -24,7 +24,7 @@ void registerScenes(engine::SceneRegistry& registry) {
     addPlayerCharacter(s);
     addOnFootHud(s);
     // The debug camera is the on-foot view until the character camera rig takes its place.
-    addBoarding(s, {s.find(kHudCanvasName), s.find("DebugCamera")});
+    addBoarding(s, {s.find(kHudCanvasName), s.find("DebugCamera"), {}});
   });
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});

@@ -192,8 +192,13 @@ Boarding addBoarding(Scene& s, const BoardingScene& parts) {
         &addTeleportPoint(s, "RecoverPoint", t.position() + t.forward() * kRecoverAhead, t.rotation(), follow);
   }
 
-  // The riding controls' canvas stands in for the riding HUD until the scene has one.
-  SceneObject* ridingHud = parts.ridingHud;
+  // The riding controls' canvas stands in for the riding HUD when the scene has none.
+  SceneObject* ridingHud = nullptr;
+  if (parts.makeRidingHud) {
+    BoardingScene::RidingHud made = parts.makeRidingHud(follow);
+    ridingHud = made.canvas;
+    handler.BikeCam = made.hud;
+  }
   Transform* controlsParent = ridingHud ? &ridingHud->transform() : nullptr;
   if (!ridingHud) {
     Canvas& canvas = createCanvas(s, kRidingControlsName);

@@ -3,6 +3,8 @@
 // follow camera rig and the riding controls (shown while riding), the on-foot boarding prompt
 // and enter button, the customisation panel, teleport and recover points and the fall catcher.
 
+#include <functional>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -24,11 +26,16 @@ inline constexpr const char* kCustomisePanelName = "CustomisePanel";
 inline constexpr const char* kBoardingHudName = "BoardingHUD";
 
 // What the scene gives boarding: the objects hidden while riding, and the riding HUD shown
-// while riding (null: the riding controls' own canvas stands in for it).
+// while riding. The HUD is made for the follow camera boarding makes; without a maker the riding
+// controls' own canvas stands in for it.
 struct BoardingScene {
+  struct RidingHud {
+    engine::SceneObject* canvas = nullptr;
+    engine::Behaviour* hud = nullptr;  // re-reads the follow camera's target after each boarding
+  };
   engine::SceneObject* onFootHud = nullptr;
   engine::SceneObject* characterCamera = nullptr;
-  engine::SceneObject* ridingHud = nullptr;
+  std::function<RidingHud(game::BikeCameraFallow& follow)> makeRidingHud;
 };
 
 struct Boarding {

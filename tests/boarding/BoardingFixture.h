@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "content/boarding/Boarding.h"
@@ -33,6 +34,8 @@ struct BoardingFixture : ::testing::Test {
   engine::SceneObject* hud = nullptr;
   engine::SceneObject* characterCamera = nullptr;
   content::Boarding boarding;
+  // The scene's riding HUD when a test gives one; empty: boarding's own riding controls.
+  std::function<content::BoardingScene::RidingHud(game::BikeCameraFallow&)> makeRidingHud;
 
   // `place` may move bikes (by name) before boarding is wired.
   template <class F>
@@ -59,7 +62,7 @@ struct BoardingFixture : ::testing::Test {
       hud = s.find(content::kHudCanvasName);
       characterCamera = &s.createObject("CharacterCamera");
       characterCamera->addComponent<engine::Camera>();
-      boarding = content::addBoarding(s, {hud, characterCamera});
+      boarding = content::addBoarding(s, {hud, characterCamera, makeRidingHud});
     });
     // Past the parking settle, so the bikes are switched off as they are when the player arrives.
     seconds(2.5);

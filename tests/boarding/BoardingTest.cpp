@@ -15,6 +15,13 @@ using namespace boarding_test;
 
 namespace {
 
+// Stands in for the riding HUD: counts how often it is told to re-read its target.
+struct HudProbe : Behaviour {
+  int reads = 0;
+  void SetTargett() { ++reads; }
+  static void describe(Describer<HudProbe>& d) { d.op("SetTargett", &HudProbe::SetTargett); }
+};
+
 struct Boarding : BoardingFixture {
   // Everything that shows whether bike n is ridden, checked as one unit.
   void expectRiding(int n, bool riding) {
@@ -73,7 +80,7 @@ TEST_F(Boarding, ABikeBoardedWhileItSettlesInItsBayStaysSwitchedOn) {
     hud = s.find(content::kHudCanvasName);
     characterCamera = &s.createObject("CharacterCamera");
     characterCamera->addComponent<Camera>();
-    boarding = content::addBoarding(s, {hud, characterCamera});
+    boarding = content::addBoarding(s, {hud, characterCamera, makeRidingHud});
   });
   // The throttle held from the start leaves the parked bike in its place.
   rt.input().setScriptAxis("Vertical", 1);
@@ -85,6 +92,25 @@ TEST_F(Boarding, ABikeBoardedWhileItSettlesInItsBayStaysSwitchedOn) {
   EXPECT_TRUE(bike(1).enabled());
   EXPECT_TRUE(bike(1).activeControl);
   EXPECT_GT(bike(1).speed, 20);
+}
+
+TEST_F(Boarding, TheScenesRidingHudIsShownWhileRidingAndRereadsItsTargetOnEveryEnter) {
+  HudProbe* probe = nullptr;
+  makeRidingHud = [&](game::BikeCameraFallow&) {
+    SceneObject& canvas = rt.scene().createObject("RidingHUD");
+    probe = &canvas.addComponent<HudProbe>();
+    return content::BoardingScene::RidingHud{&canvas, probe};
+  };
+  build();
+  EXPECT_EQ(boarding.ridingHud->name(), "RidingHUD");
+  EXPECT_NE(boarding.ridingHud->transform().find("BoardingButtons/ExitMotoButton"), nullptr);
+  // Enter with no flag set boards nothing, but the HUD still re-reads.
+  handler().ENTER_MOTO_BY_BUTTON();
+  EXPECT_EQ(probe->reads, 1);
+  standAtBike(3);
+  handler().ENTER_MOTO_BY_BUTTON();
+  expectRiding(3, true);
+  EXPECT_EQ(probe->reads, 2);
 }
 
 TEST_F(Boarding, AnUnknownNameTracksTheTriggerButNeverFlagsASlot) {

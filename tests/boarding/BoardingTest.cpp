@@ -231,6 +231,7 @@ TEST_F(Boarding, TheTouchLayoutShowsTheEnterButtonAtABikeAndTheButtonsBoardAndLe
   build([](Scene&) {}, /*mobile*/ true);
   auto& input = *handler().getComponent<game::MotoBoardingInput>();
   frames(1);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(bike(n).controlMode, game::BikeControl::ControlMode::touch);
   EXPECT_FALSE(input.EnterButton->activeSelf());
   standAtBike(2);
   EXPECT_TRUE(input.EnterButton->activeSelf());

@@ -1,6 +1,7 @@
 // The developer shortcut --ride MotoN: rides a motorbike from the first frames, watched by the
 // follow camera rig. Where the scene has boarding it is a thin script over it: the bike goes to
-// the test straight, the character steps into its boarding volume and enter is pressed. Scenes
+// the test straight, the character steps into its boarding volume and enter is pressed, all on
+// the first frame. Scenes
 // without boarding (the test tracks, which have no character) switch the bike on directly.
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "content/character/PlayerCharacter.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/boarding/EnterAndExitMoto.h"
@@ -23,21 +25,14 @@ using namespace engine;
 
 namespace {
 
-// Frames to wait for the boarding volume to notice the character before giving up.
-constexpr int kBoardingPatience = 50;
-
 class RideStarter : public FrameSystem {
  public:
   RideStarter(Runtime& rt, std::string name) : rt_(rt), name_(std::move(name)) {}
 
   void pollDevices() override {
-    if (state_ == State::Done) return;
+    if (done_) return;
+    done_ = true;
     Scene& scene = rt_.scene();
-    if (state_ == State::Boarding) {
-      pressEnterWhenAtTheBike(scene);
-      return;
-    }
-    state_ = State::Done;
     SceneObject* moto = scene.find(name_);
     auto* bike = moto ? moto->getComponent<game::BikeControl>() : nullptr;
     if (!bike) {
@@ -49,19 +44,24 @@ class RideStarter : public FrameSystem {
       Transform& at = start->transform();
       moto->transform().setPositionAndRotation(at.position() + at.up() * motorbikeTuning().rideHeight, at.rotation());
     }
-    // The bike skips its parking settle, which would switch it off under the rider.
-    bike->stopAllRoutines();
 
     auto* board = moto->getComponent<game::EnterAndExitMoto>();
     SceneObject* player = scene.find(kPlayerCharacterName);
-    if (board && board->MHandler && player) {
-      standAt(*player, board->ExitMotoPos->position());
-      handler_ = board->MHandler.get();
-      slot_ = game::EnterAndExitMoto::slotOf(board->MotoName);
-      state_ = State::Boarding;
+    Collider* feet = player ? player->getComponent<Collider>() : nullptr;
+    if (board && board->MHandler && feet) {
+      // The character steps into the bike's volume; telling the trigger now (rather than at the
+      // next physics step) lets the ride start on this very frame.
+      Vec3 p = board->ExitMotoPos->position();
+      player->transform().setPosition(p);
+      if (auto* body = player->getComponent<RigidBody>()) body->setPosition(p);
+      board->OnTriggerStay(*feet);
+      board->MHandler->ENTER_MOTO_BY_BUTTON();
+      if (!bike->enabled()) Log::error("--ride: boarding \"" + name_ + "\" failed in scene \"" + scene.name() + "\"");
       return;
     }
 
+    // The bike skips its parking settle and is switched on the way boarding does it.
+    bike->stopAllRoutines();
     bike->setEnabled(true);
     bike->activeControl = true;
     for (const char* part : {"Sounds", "MainBody/BrakeLight"})
@@ -72,30 +72,9 @@ class RideStarter : public FrameSystem {
   }
 
  private:
-  enum class State { Start, Boarding, Done };
-
-  static void standAt(SceneObject& player, Vec3 p) {
-    player.transform().setPosition(p);
-    if (auto* body = player.getComponent<RigidBody>()) body->setPosition(p);
-  }
-
-  void pressEnterWhenAtTheBike(Scene& scene) {
-    game::EnterExitMotoHandler* h = handler_.get();
-    if (h && slot_ != 0 && h->slotFlag(slot_)) {
-      h->ENTER_MOTO_BY_BUTTON();
-      state_ = State::Done;
-    } else if (!h || ++waited_ > kBoardingPatience) {
-      Log::error("--ride: the character never reached \"" + name_ + "\" in scene \"" + scene.name() + "\"");
-      state_ = State::Done;
-    }
-  }
-
   Runtime& rt_;
   std::string name_;
-  State state_ = State::Start;
-  Handle<game::EnterExitMotoHandler> handler_;
-  int slot_ = 0;
-  int waited_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/boarding/EnterAndExitMoto.h"
 #include "game/boarding/EnterExitMotoHandler.h"
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeControl.h"
@@ -89,9 +90,11 @@ struct HubTour : ::testing::Test {
     w.endArray();
     w.key("huds");
     w.beginObject();
-    for (const char* hud : {content::kHudCanvasName, content::kRidingControlsName, content::kBoardingHudName}) {
+    const std::string ridingHud = handler().Moto3->MotorUI->name();
+    for (const std::string& hud :
+         {std::string(content::kHudCanvasName), ridingHud, std::string(content::kBoardingHudName)}) {
       w.key(hud);
-      w.value(active(hud));
+      w.value(active(hud.c_str()));
     }
     w.endObject();
     w.key("playerActive");
@@ -128,7 +131,7 @@ TEST_F(HubTour, SpawnToMoto3ThreeHundredMetresOffAndOnMoto5) {
   EXPECT_TRUE(bike(3).enabled());
   EXPECT_EQ(Camera::allEnabled(scene()).front()->transform().root().object().name(), "BikeCameraRig");
   EXPECT_FALSE(active(content::kHudCanvasName));
-  EXPECT_TRUE(active(content::kRidingControlsName));
+  EXPECT_TRUE(handler().Moto3->MotorUI->activeInHierarchy());
 
   rt.input().queueUiPress({"TeleportButton", true});
   rt.input().queueUiPress({"TeleportButton", false});
@@ -181,9 +184,12 @@ TEST(RideOption, BoardsTheBikeOnTheStraightTheWayThePlayerDoes) {
   content::registerScenes(rt.scenes());
   content::addRideOption(rt, "Moto2");
   rt.loadSceneNow("Hub");
+  Scene& s = rt.scene();
+  // Ridden from the first frame.
+  rt.frame(0.02);
+  EXPECT_EQ(Camera::allEnabled(s).front()->transform().root().object().name(), "BikeCameraRig");
   rt.input().setScriptAxis("Vertical", 1);
   for (int i = 0; i < 250; ++i) rt.frame(0.02);
-  Scene& s = rt.scene();
   SceneObject& moto = *s.find("Moto2");
   auto& bike = *moto.getComponent<game::BikeControl>();
   auto& handler = *s.find(content::kBoardingHandlerName)->getComponent<game::EnterExitMotoHandler>();
@@ -194,7 +200,7 @@ TEST(RideOption, BoardsTheBikeOnTheStraightTheWayThePlayerDoes) {
   EXPECT_FALSE(player.activeSelf());
   EXPECT_EQ(player.transform().parent(), &moto.transform());
   EXPECT_EQ(Camera::allEnabled(s).front()->transform().root().object().name(), "BikeCameraRig");
-  EXPECT_EQ(rt.log().count("--ride: the character never reached \"Moto2\" in scene \"Hub\""), 0u);
+  EXPECT_EQ(rt.log().count("--ride: boarding \"Moto2\" failed in scene \"Hub\""), 0u);
 }
 
 }  // namespace

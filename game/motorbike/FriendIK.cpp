@@ -45,7 +45,8 @@ bool FriendIK::crashAhead() const {
   Transform& e = *eventPoint;
   Vec3 dir = BikeScript->grounded ? e.forward() : e.transformDirection(kAirborneLook);
   RaycastHit hit;
-  if (!Physics::raycast(e.position(), dir, hit, kLookAhead, kDefaultRaycastLayers)) return false;
+  // Triggers are volumes to ride through, never something to crash into (as for the rider).
+  if (!Physics::raycast(e.position(), dir, hit, kLookAhead, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
   if (BikeScript->speed <= kCrashSpeed) return false;
   return &hit.collider->transform().root() != &transform().root();
 }

@@ -81,13 +81,20 @@ TEST_F(Passenger, AnObstacleAheadAtSpeedSixtyThrowsThePassengerOffForThreeSecond
   EXPECT_LT(distance(seat(1).localPosition(), ik(1).myPosition), 1e-5f);
 }
 
-TEST_F(Passenger, SlowOrBlockedByTheBikeItselfIsNoCrash) {
+TEST_F(Passenger, SlowThroughATriggerOrBlockedByTheBikeItselfIsNoCrash) {
   build();
   showAt(3, 45);
   SceneObject& wall = wallAhead(3);
   frames(3);
   EXPECT_EQ(ik(3).timer, 0);
   wall.setActive(false);
+  // A trigger volume ahead is ridden through.
+  SceneObject& zone = wallAhead(3);
+  zone.getComponent<BoxCollider>()->isTrigger = true;
+  bike(3).speed = 60;
+  frames(3);
+  EXPECT_EQ(ik(3).timer, 0);
+  zone.setActive(false);
   // A part of the bike in front of the look-ahead point.
   SceneObject& guard = rt.scene().createObject("Guard", &moto(3).transform());
   guard.transform().setPosition(lookAhead(3).position() + moto(3).transform().forward() * 0.5f);

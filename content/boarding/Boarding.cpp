@@ -84,13 +84,14 @@ void addOnFootBoarding(Scene& s, game::EnterExitMotoHandler& handler) {
 SceneObject& addRidingControls(Transform& parent, game::EnterExitMotoHandler& handler, SceneObject& customisePanel,
                                game::TelportToThis* teleport, game::TelportToThis* recover) {
   SceneObject& group = createUiObject(parent, "BoardingButtons");
-  group.getComponent<RectTransform>()->place({0, 1}, {30, -30}, {380, 420}, {0, 1});
+  // Two by two in the top left corner, above the riding HUD's dial and clear of its touch row.
+  group.getComponent<RectTransform>()->place({0, 1}, {30, -24}, {620, 180}, {0, 1});
   Transform& g = group.transform();
   const Vec2 topLeft{0, 1};
-  const Vec2 size{360, 84};
+  const Vec2 size{300, 80};
   Button& exit = addButton(g, "ExitMotoButton", {topLeft, {0, 0}, size, {0, 1}}, kExitButton, "پیاده شو", kLabelSize);
   exit.onClick.push_back(bindOp(handler, "EXIT_MOTO_BY_BUTTON"));
-  Button& custom = addButton(g, "CustomiseButton", {topLeft, {0, -104}, size, {0, 1}}, kButton,
+  Button& custom = addButton(g, "CustomiseButton", {topLeft, {320, 0}, size, {0, 1}}, kButton,
                              "سفارشی‌سازی", kLabelSize);
   Handle<SceneObject> panel(&customisePanel);
   custom.clickListeners.push_back([panel] {
@@ -98,12 +99,12 @@ SceneObject& addRidingControls(Transform& parent, game::EnterExitMotoHandler& ha
   });
   if (teleport) {
     Button& b =
-        addButton(g, "TeleportButton", {topLeft, {0, -208}, size, {0, 1}}, kButton, "انتقال به جاده", kLabelSize);
+        addButton(g, "TeleportButton", {topLeft, {0, -100}, size, {0, 1}}, kButton, "انتقال به جاده", kLabelSize);
     b.onClick.push_back(bindOp(*teleport, "Telport"));
   }
   if (recover) {
     Button& b =
-        addButton(g, "RecoverButton", {topLeft, {0, -312}, size, {0, 1}}, kButton, "بازگشت به پارکینگ", kLabelSize);
+        addButton(g, "RecoverButton", {topLeft, {320, -100}, size, {0, 1}}, kButton, "بازگشت به پارکینگ", kLabelSize);
     b.onClick.push_back(bindOp(*recover, "Telport"));
   }
   return group;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/boarding/Boarding.h"
 #include "content/cameras/CameraWall.h"
 #include "content/cameras/CharacterCameraRig.h"
 #include "content/cameras/CharacterCameraWall.h"
@@ -11,6 +12,8 @@
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
 #include "content/hud/OnFootHud.h"
+#include "content/hud/RidingHud.h"
+#include "game/motorbike/BikeCamera.h"
 #include "content/motorbike/CrashWall.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
@@ -28,6 +31,11 @@ void registerScenes(engine::SceneRegistry& registry) {
     addOnFootHud(s);
     addPlayerCharacter(s);
     addCharacterCamera(s);
+    addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName),
+                    [&s](game::BikeCameraFallow& follow) {
+                      RidingHud hud = addRidingHud(s, follow);
+                      return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
+                    }});
   });
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});

@@ -1,15 +1,21 @@
 #include "content/motorbike/Motorbike.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "content/motorbike/BikeRider.h"
+#include "content/humanoid/HumanoidControllers.h"
+#include "content/humanoid/HumanoidMeshes.h"
+#include "content/humanoid/HumanoidRagdoll.h"
+#include "content/humanoid/HumanoidRig.h"
 #include "content/sounds/Sounds.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -18,6 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/BikeControl.h"
 #include "game/motorbike/PoliceLights.h"
+#include "game/motorbike/FriendIK.h"
 
 namespace content {
 
@@ -36,6 +43,11 @@ constexpr float kBodyColliderHeight = 0.86f;  // centre of the body box
 constexpr float kBrakeLightRange = 3;         // m
 constexpr Color kBrakeRed{1, 0.05f, 0.02f, 1};
 constexpr Color kIndicatorAmber{1, 0.55f, 0.05f, 1};
+// Boarding: the volume the player stands in to get on, 2.6 m across so that neighbouring bays
+// (4 m apart) keep a gap between their volumes, and the exit point inside it on the left.
+constexpr Vec3 kBoardingVolume{2.6f, 2.0f, 3.2f};
+constexpr float kBoardingVolumeHeight = 1.0f;  // centre above the ground
+constexpr float kParticleTintAlpha = 0.2f;     // strength the smoke and flame shaders are tuned to
 
 struct Parts {
   std::shared_ptr<Mesh> box = Mesh::box(Vec3(1));
@@ -54,6 +66,17 @@ struct Parts {
   std::shared_ptr<Material> indicatorLamp = [] {
     auto m = Material::make(kIndicatorAmber, "BikeIndicatorLamp");
     m->setEmission(kIndicatorAmber);
+    return m;
+  }();
+  // One exhaust smoke and one nitro flame for every bike, recoloured by customisation.
+  std::shared_ptr<Material> exhaustSmoke = [] {
+    auto m = Material::make(Color::white(), "ExhaustSmoke");
+    m->setColor("_TintColor", Color(1, 1, 1, kParticleTintAlpha));
+    return m;
+  }();
+  std::shared_ptr<Material> nitroFlame = [] {
+    auto m = Material::make(Color::white(), "NitroFlame");
+    m->setColor("_TintColor", Color::white());
     return m;
   }();
   std::shared_ptr<Material> headLamp = [] {
@@ -144,6 +167,35 @@ void addPoliceLights(SceneObject& root, SceneObject& body, Vec3 localPos) {
   police.policeAudioClips = sounds::sirens();
 }
 
+// The pillion passenger, hidden until customisation shows it: a root seated on the visual body
+// (what the bike's Friend switches) and below it the animated figure with its ragdoll and IK.
+SceneObject& addPassenger(SceneObject& root, SceneObject& mainBody, Vec3 seat, Transform& lookAhead,
+                          std::function<Vec3(float, float, float)> at) {
+  // The humanoid's hips are 1 m above its root: the root goes 1 m below the pillion seat.
+  SceneObject& passenger = child(mainBody, "Passenger", seat - Vec3(0, 1, 0));
+  SceneObject& figure = child(passenger, "PassengerFigure", Vec3(0));
+  Humanoid h = buildHumanoid(figure, HumanoidLook::passenger());
+  h.animator->setController(passengerController());
+  attachShapeRenderers(figure);
+  RagdollSettings ragdoll;
+  ragdoll.layer = Layers::instance().nameToLayer("Ragdoll");
+  ragdoll.totalMass = 60;
+  buildHumanoidRagdoll(*h.animator, ragdoll);
+
+  // Pose targets: hips on the pillion seat, hands at the rider's waist, feet on the pillion pegs.
+  SceneObject& targets = child(mainBody, "PassengerTargets", Vec3(0));
+  auto& ik = figure.addComponent<game::FriendIK>();
+  ik.IKPoints._Spine = &child(targets, "PassengerSpine", seat).transform();
+  ik.IKPoints.leftHand = &child(targets, "PassengerHandLeft", at(-0.17f, 1.22f, -0.3f), euler(0, 90, 0)).transform();
+  ik.IKPoints.rightHand = &child(targets, "PassengerHandRight", at(0.17f, 1.22f, -0.3f), euler(0, -90, 0)).transform();
+  ik.IKPoints.leftFoot = &child(targets, "PassengerFootLeft", at(-0.2f, 0.5f, -0.44f)).transform();
+  ik.IKPoints.rightFoot = &child(targets, "PassengerFootRight", at(0.2f, 0.5f, -0.44f)).transform();
+  ik.myBike = &root.transform();
+  ik.eventPoint = &lookAhead;
+  passenger.setActive(false);
+  return passenger;
+}
+
 void build(SceneObject& root, const std::string& name, Color colour, bool policeLights) {
   const MotorbikeTuning& tune = motorbikeTuning();
   const float h = tune.rideHeight;
@@ -196,6 +248,8 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   exhaustFx.shapeRadius = 0.03f;
   exhaustFx.simulationSpace = SimulationSpace::World;
   exhaustFx.blend = ParticleBlend::Additive;
+  // Customisation tints the shared nitro material; until then the flame keeps its own blue.
+  exhaustFx.material = p.nitroFlame;
 
   // Brake light (shown while ridden) and indicators (both lamps toggle together).
   SceneObject& brakeLight = child(mainBody, "BrakeLight", at(0, 1.0f, -0.78f));
@@ -226,6 +280,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& lookAhead = child(mainBody, "CrashLookAhead", at(0, 0.8f, 1.6f));
   SceneObject& rider = child(riderSeat, "Rider", Vec3(0));
   rider.setActive(false);
+  SceneObject& passenger = addPassenger(root, mainBody, at(0, 1.05f, -0.52f), lookAhead.transform(), at);
 
   // Handlebar pivot above the front axle; the front wheel turns with it.
   SceneObject& steer = child(mainBody, "Handlebar", at(0, kSteerHeadHeight, frontZ));
@@ -253,6 +308,20 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   AudioSource& high = sound(engineSounds, "HighEngine", sounds::engineHigh(), true, 0, true);
   AudioSource& nitro = sound(engineSounds, "Nitro", sounds::nitro(), true, 0, false);
   AudioSource& gear = sound(engineSounds, "SwitchGear", sounds::gearChange(), false, 0.8f, false);
+  // Idle smoke runs with the engine, so it lives with the engine sound set boarding switches.
+  SceneObject& exhaustSmoke = child(engineSounds, "ExhaustSmoke", Vec3(0.19f, -0.05f, -0.8f), euler(0, 180, 0));
+  auto& smokeFx = exhaustSmoke.addComponent<ParticleSystem>();
+  smokeFx.rateOverTime = 14;
+  smokeFx.startColor = Color(0.85f, 0.85f, 0.85f, 1);
+  smokeFx.startLifetime = 1.4f;
+  smokeFx.startSpeed = 0.7f;
+  smokeFx.startSize = 0.14f;
+  smokeFx.endSizeFactor = 5;
+  smokeFx.gravityModifier = -0.03f;
+  smokeFx.shapeAngle = 12;
+  smokeFx.shapeRadius = 0.03f;
+  smokeFx.simulationSpace = SimulationSpace::World;
+  smokeFx.material = p.exhaustSmoke;
   engineSounds.setActive(false);
   AudioSource& crashThud = sound(root, "CrashSound", sounds::crashThud(), false, 1, false);
 
@@ -279,6 +348,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   viewpoints.push_back(&child(views, "ViewFront", Vec3(0.4f, 1.2f - h, 3.6f), euler(5, 185, 0)).transform());
   viewpoints.push_back(&child(views, "ViewWheel", Vec3(0.45f, 0.45f - h, 1.3f), euler(0, 190, 0)).transform());
   child(root, "ExitPoint", Vec3(-1.2f, -h, 0));
+  // Out of the way of every ray (ground, camera, crash look-ahead).
+  SceneObject& boarding = child(root, "BoardingTrigger", Vec3(0, kBoardingVolumeHeight - h, 0));
+  boarding.setLayer(Layers::kIgnoreRaycast);
+  auto& volume = boarding.addComponent<BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = kBoardingVolume;
 
   auto& bike = root.addComponent<BikeControl>();
   // The touch layout rides with the on-screen controls of the riding HUD.
@@ -319,6 +394,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.bikeSetting.MainBody = &mainBody.transform();
   bike.bikeSetting.bikeSteer = &steer.transform();
   bike.RimMaterial = rimMat;
+  bike.Friend = &passenger;
   bike.PlayerOnMoto = &rider;
   bike.IndicatorLeft = &indicatorLeft;
   bike.IndicatorRight = &indicatorRight;
@@ -332,6 +408,9 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
 }
 
 }  // namespace
+
+std::shared_ptr<Material> motorbikeSmokeMaterial() { return parts().exhaustSmoke; }
+std::shared_ptr<Material> motorbikeNitroMaterial() { return parts().nitroFlame; }
 
 MotorbikeTuning& motorbikeTuning() {
   static MotorbikeTuning t;

@@ -2,11 +2,16 @@
 // The rideable motorbike as designers author it: body, wheels, lights, sounds, effects and the
 // points other components hang things on, with its tuning. Five of them park in the Hub.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Material;
+}
 
 namespace content {
 
@@ -28,13 +33,17 @@ MotorbikeTuning& motorbikeTuning();
 // police add-on switches.
 engine::Prefab makeMotorbike(std::string name, engine::Color colour, bool policeLights = false);
 
+// The exhaust smoke and nitro flame materials every motorbike draws with.
+std::shared_ptr<engine::Material> motorbikeSmokeMaterial();
+std::shared_ptr<engine::Material> motorbikeNitroMaterial();
+
 // Places "Moto1".."Moto5" on "ParkingSpot1".."ParkingSpot5", or in a row at the origin when the
 // scene has no spots.
 void placeMotorbikes(engine::Scene& scene);
 
-// The developer option --ride: once the scene is up, enables that motorbike with activeControl on,
-// shows its rider, sounds and brake lights, and follows it with the follow camera rig and the
-// riding HUD (whose touch controls ride it with --mobile).
+// The developer option --ride: once the scene is up, puts that motorbike on the test straight and
+// boards it the way the player does (in scenes without boarding it switches the bike on, with its
+// rider, sounds and brake lights, and follows it with a follow camera rig).
 void addRideOption(engine::Runtime& rt, std::string motorbikeName);
 
 }  // namespace content

@@ -210,7 +210,11 @@ void WorldImpl::detachCollider(ColliderRec& r) {
     drop(r.body->triggers, &r);
     size_t before = r.body->children.size();
     drop(r.body->children, &r);
-    if (r.body->children.size() != before) r.body->shapeDirty = true;
+    if (r.body->children.size() != before) {
+      r.body->shapeDirty = true;
+      r.body->retiredShapes.push_back(std::move(r.shape));
+      r.body->retiredMeshes.push_back(std::move(r.meshData));
+    }
   }
   removeObject(r);
   r.body = nullptr;
@@ -327,6 +331,8 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     b.rb->setRestitution(b.children.front()->bounciness);
   }
   b.compound = single ? nullptr : std::move(compound);
+  b.retiredShapes.clear();
+  b.retiredMeshes.clear();
   b.childVersions.assign(b.children.size(), ~0ull);
   b.shapeDirty = false;
   b.massDirty = true;

@@ -405,4 +405,24 @@ TEST_F(Bodies, NestedBodiesMoveIndependently) {
   EXPECT_NEAR(limb.transform().position().x, 2, 0.1f);
 }
 
+// A ragdoll switching its colliders off: the body keeps its old shape until the next step, and
+// a query in between (a camera's ray in the same frame) must still find that shape alive.
+TEST_F(Bodies, AQueryBetweenDisablingABodysColliderAndTheNextStepIsSafe) {
+  SceneObject& limb = scene().createObject("Limb");
+  limb.transform().setPosition(Vec3(0, 2, 0));
+  auto& sphere = limb.addComponent<SphereCollider>();
+  sphere.radius = 0.3f;
+  limb.addComponent<RigidBody>().isKinematic = true;
+  steps(2);
+  ASSERT_TRUE(Physics::raycast(Vec3(-5, 2, 0), Vec3(1, 0, 0), 10));
+  sphere.setEnabled(false);
+  RaycastHit hit;
+  Physics::raycast(Vec3(-5, 2, 0), Vec3(1, 0, 0), hit, 10);
+  steps(1);
+  EXPECT_FALSE(Physics::raycast(Vec3(-5, 2, 0), Vec3(1, 0, 0), 10));
+  sphere.setEnabled(true);
+  steps(1);
+  EXPECT_TRUE(Physics::raycast(Vec3(-5, 2, 0), Vec3(1, 0, 0), 10));
+}
+
 }  // namespace engine::test

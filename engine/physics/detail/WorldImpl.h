@@ -83,6 +83,10 @@ btTransform colliderPose(const ColliderRec& r);
 
 struct BodyRec {
   RigidBody* body = nullptr;
+  // Shapes of colliders that left the body: the body's shape still points at them until its
+  // next rebuild, so queries before that step must find them alive.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::unique_ptr<btStridingMeshInterface>> retiredMeshes;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderRec*> children;  // in compound child order

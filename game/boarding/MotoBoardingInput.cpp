@@ -1,0 +1,49 @@
+#include "game/boarding/MotoBoardingInput.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/boarding/EnterExitMotoHandler.h"
+#include "game/input/GameManagerAndUI.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kRidePrompt = "Press [F] to ride the motorbike";
+}  // namespace
+
+void MotoBoardingInput::Update() {
+  EnterExitMotoHandler& h = *Handler;
+  Riding = h.riding();
+  AtMoto = false;
+  for (int n = 1; n <= EnterExitMotoHandler::kSlots && !Riding; ++n) AtMoto |= h.slotFlag(n);
+
+  if (Input::getButtonDown("Interact")) {
+    if (Riding) {
+      h.EXIT_MOTO_BY_BUTTON();
+    } else if (AtMoto) {
+      h.ENTER_MOTO_BY_BUTTON();
+    }
+    Riding = h.riding();
+    AtMoto = AtMoto && !Riding;
+  }
+
+  const bool mobile = Game && Game->IsMobile;
+  if (EnterButton && EnterButton->activeSelf() != (mobile && AtMoto)) EnterButton->setActive(mobile && AtMoto);
+  if (Prompt) {
+    const char* want = (!mobile && AtMoto) ? kRidePrompt : "";
+    if (Prompt->text != want) Prompt->text = want;
+  }
+}
+
+void MotoBoardingInput::describe(Describer<MotoBoardingInput>& d) {
+  d.field("Handler", &MotoBoardingInput::Handler);
+  d.field("Game", &MotoBoardingInput::Game);
+  d.field("EnterButton", &MotoBoardingInput::EnterButton);
+  d.field("Prompt", &MotoBoardingInput::Prompt);
+  d.field("AtMoto", &MotoBoardingInput::AtMoto);
+  d.field("Riding", &MotoBoardingInput::Riding);
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include "game/motorbike/FriendIK.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/motorbike/BikeControl.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+// The same look-ahead as the rider's, so both are thrown off by one obstacle in one frame.
+constexpr float kRestSeconds = 3;
+constexpr float kLookAhead = 1;              // m
+constexpr float kCrashSpeed = 50;            // speed units
+constexpr Vec3 kAirborneLook{0, -0.25f, 1};  // local direction of the ray in the air
+constexpr AvatarIKGoal kLimbs[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot,
+                                   AvatarIKGoal::LeftFoot};
+}  // namespace
+
+void FriendIK::IKPointsClass::describe(Describer<IKPointsClass>& d) {
+  d.field("_Spine", &IKPointsClass::_Spine);
+  d.field("rightHand", &IKPointsClass::rightHand);
+  d.field("leftHand", &IKPointsClass::leftHand);
+  d.field("rightFoot", &IKPointsClass::rightFoot);
+  d.field("leftFoot", &IKPointsClass::leftFoot);
+}
+
+void FriendIK::Awake() {
+  RestTime = kRestSeconds;
+  Friend = &transform();
+  BikeScript = myBike->object().getComponent<BikeControl>();
+  animator = getComponent<Animator>();
+  Transform& seat = *Friend->parent();
+  myPosition = seat.localPosition();
+  myRotation = seat.localRotation();
+  // Switched off again on the first frame, when the figure is seated.
+  DisableRagdoll(true);
+}
+
+bool FriendIK::crashAhead() const {
+  Transform& e = *eventPoint;
+  Vec3 dir = BikeScript->grounded ? e.forward() : e.transformDirection(kAirborneLook);
+  RaycastHit hit;
+  // Triggers are volumes to ride through, never something to crash into (as for the rider).
+  if (!Physics::raycast(e.position(), dir, hit, kLookAhead, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
+  if (BikeScript->speed <= kCrashSpeed) return false;
+  return &hit.collider->transform().root() != &transform().root();
+}
+
+void FriendIK::Update() {
+  const float dt = Time::deltaTime();
+  if (timer != 0) timer = moveToward(timer, 0, dt);
+
+  Transform& seat = *Friend->parent();
+  if (crashAhead()) {
+    if (seat.parent()) seat.setParent(nullptr, true);
+    DisableRagdoll(true);
+    if (Animator* a = Friend->object().getComponent<Animator>()) a->setEnabled(false);
+    timer = RestTime;
+  }
+
+  if (timer == 0) {
+    if (Animator* a = Friend->object().getComponent<Animator>()) a->setEnabled(true);
+    DisableRagdoll(false);
+    seat.setParent(BikeScript->bikeSetting.MainBody.get(), true);
+    seat.setLocalPosition(myPosition);
+    seat.setLocalRotation(myRotation);
+  }
+}
+
+void FriendIK::OnAnimatorIK(int /*layerIndex*/) {
+  if (!animator) return;
+  Animator& a = *animator;
+  for (AvatarIKGoal g : kLimbs) {
+    a.setIKPositionWeight(g, 1);
+    a.setIKRotationWeight(g, 1);
+  }
+  a.setBodyPosition(IKPoints._Spine->position());
+  a.setBodyRotation(IKPoints._Spine->rotation());
+  auto goal = [&](AvatarIKGoal g, const Handle<Transform>& t) {
+    a.setIKPosition(g, t->position());
+    a.setIKRotation(g, t->rotation());
+  };
+  goal(AvatarIKGoal::LeftHand, IKPoints.leftHand);
+  goal(AvatarIKGoal::RightHand, IKPoints.rightHand);
+  goal(AvatarIKGoal::RightFoot, IKPoints.rightFoot);
+  goal(AvatarIKGoal::LeftFoot, IKPoints.leftFoot);
+}
+
+void FriendIK::DisableRagdoll(bool active) {
+  for (RigidBody* b : Friend->object().getComponentsInChildren<RigidBody>()) b->isKinematic = !active;
+  for (Collider* c : Friend->object().getComponentsInChildren<Collider>()) c->setEnabled(active);
+}
+
+void FriendIK::describe(Describer<FriendIK>& d) {
+  d.field("animator", &FriendIK::animator);
+  d.field("IKPoints", &FriendIK::IKPoints);
+  d.field("RestTime", &FriendIK::RestTime);
+  d.field("myBike", &FriendIK::myBike);
+  d.field("Friend", &FriendIK::Friend);
+  d.field("eventPoint", &FriendIK::eventPoint);
+  d.field("BikeScript", &FriendIK::BikeScript);
+  d.field("myPosition", &FriendIK::myPosition);
+  d.field("myRotation", &FriendIK::myRotation);
+  d.field("timer", &FriendIK::timer);
+  d.op("DisableRagdoll", &FriendIK::DisableRagdoll);
+}
+
+}  // namespace game

@@ -430,10 +430,10 @@ TEST(CharacterCameraInTheHub, IsTheViewAndGivesWayToFreeFlightAndToRiding) {
     Keys& keys = rt.addSystem(std::make_unique<Keys>(rt.input()));
     Scene& s = rt.loadSceneNow("Hub");
     rt.frame(kFrame);
-    auto* cam = s.findObjectOfType<CamPivotController>();
+    auto* cam = s.findObjectOfType<CamPivotController>(true);  // hidden while riding
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->object().name(), content::kCharacterCameraName);
-    auto* player = s.find(content::kPlayerCharacterName)->getComponent<ThirdPersonController>();
+    auto* player = s.findObjectOfType<ThirdPersonController>(true);  // put away while riding
     EXPECT_EQ(cam->PlayerTarget.get(), player);
     if (ride) {
       ASSERT_NE(Camera::main(), nullptr);

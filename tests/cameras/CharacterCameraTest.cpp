@@ -22,6 +22,7 @@
 #include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/input/KorvInputSystem.h"
+#include "tests/support/InputFeed.h"
 
 using namespace engine;
 using game::CamPivotController;
@@ -35,19 +36,7 @@ constexpr double kFrame = 1.0 / 60;
 constexpr float kFrameF = 1.0f / 60;
 constexpr float kPos = 1e-3f;  // m
 
-// Presses and releases keys from inside the frame, where devices would.
-class Keys : public FrameSystem {
- public:
-  explicit Keys(InputState& in) : in_(in) {}
-  void pollDevices() override {
-    for (auto [k, down] : pending) in_.setKey(k, down);
-    pending.clear();
-  }
-  std::vector<std::pair<Key, bool>> pending;
-
- private:
-  InputState& in_;
-};
+using testsupport::Keys;
 
 // The player standing on a ground slab at the origin, facing +z, watched by the character camera
 // rig; the input system comes first so the camera reads this frame's look input.

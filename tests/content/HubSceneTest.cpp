@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "game/character/ThirdPersonController.h"
+#include "tests/support/InputFeed.h"
 
 using namespace engine;
 using namespace content;
@@ -44,19 +45,7 @@ class HubScene : public ::testing::Test {
   Scene* scene = nullptr;
 };
 
-// Presses and releases keys from inside the frame, where devices would.
-class Keys : public FrameSystem {
- public:
-  explicit Keys(InputState& in) : in_(in) {}
-  void pollDevices() override {
-    for (auto [k, down] : pending) in_.setKey(k, down);
-    pending.clear();
-  }
-  std::vector<std::pair<Key, bool>> pending;
-
- private:
-  InputState& in_;
-};
+using testsupport::Keys;
 
 }  // namespace
 

@@ -18,22 +18,11 @@
 #include "game/input/KorvInput.h"
 #include "game/input/KorvInputSystem.h"
 #include "game/input/Touchfield.h"
+#include "tests/support/InputFeed.h"
 
 namespace hudtest {
 
-// Runs one write into the input state during the next frame's device pass.
-class Feed final : public engine::FrameSystem {
- public:
-  explicit Feed(engine::InputState& in) : in_(in) {}
-  std::function<void(engine::InputState&)> next;
-  void pollDevices() override {
-    if (next) next(in_);
-    next = nullptr;
-  }
-
- private:
-  engine::InputState& in_;
-};
+using testsupport::Feed;
 
 class HudTest : public ::testing::Test {
  protected:

@@ -9,18 +9,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Build.h"
+#include "tests/support/InputFeed.h"
 
 namespace uitest {
 
-struct Feed final : engine::FrameSystem {
-  explicit Feed(engine::InputState& in) : input(in) {}
-  void pollDevices() override {
-    if (next) next(input);
-    next = nullptr;
-  }
-  engine::InputState& input;
-  std::function<void(engine::InputState&)> next;
-};
+using testsupport::Feed;
 
 class UiTest : public ::testing::Test {
  protected:

@@ -17,25 +17,35 @@ using MeshKey = std::tuple<int, float, float, float>;
 using ColorKey = std::tuple<float, float, float, float>;
 
 // Every humanoid in the process shares its shape meshes, so the renderer draws the riders, the
-// passengers and the player's like parts in one instanced call.
+// passengers and the player's like parts in one instanced call. Boxes and spheres are one unit
+// mesh each, sized by the shape object's scale; capsules keep round ends, so each size is a mesh.
 std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s) {
-  static std::map<MeshKey, std::shared_ptr<engine::Mesh>> cache;
-  MeshKey key{static_cast<int>(s.primitive), s.size.x, s.size.y, s.size.z};
-  auto& m = cache[key];
-  if (!m) {
-    switch (s.primitive) {
-      case ShapePrimitive::Box:
-        m = engine::Mesh::box(s.size);
-        break;
-      case ShapePrimitive::Capsule:
-        m = engine::Mesh::capsule(s.size.x, s.size.y, 12);
-        break;
-      case ShapePrimitive::Sphere:
-        m = engine::Mesh::sphere(s.size.x, 16, 12);
-        break;
-    }
+  static const std::shared_ptr<engine::Mesh> unitBox = engine::Mesh::box(engine::Vec3(1));
+  static const std::shared_ptr<engine::Mesh> unitSphere = engine::Mesh::sphere(1, 16, 12);
+  static std::map<MeshKey, std::shared_ptr<engine::Mesh>> capsules;
+  switch (s.primitive) {
+    case ShapePrimitive::Box:
+      return unitBox;
+    case ShapePrimitive::Sphere:
+      return unitSphere;
+    case ShapePrimitive::Capsule:
+      break;
   }
+  auto& m = capsules[MeshKey{static_cast<int>(s.primitive), s.size.x, s.size.y, s.size.z}];
+  if (!m) m = engine::Mesh::capsule(s.size.x, s.size.y, 12);
   return m;
+}
+
+engine::Vec3 meshScale(const BoneShape& s) {
+  switch (s.primitive) {
+    case ShapePrimitive::Box:
+      return s.size;
+    case ShapePrimitive::Sphere:
+      return engine::Vec3(s.size.x);
+    case ShapePrimitive::Capsule:
+      break;
+  }
+  return engine::Vec3(1);
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ void attachShapeRenderers(engine::SceneObject& root) {
     if (s->getComponent<engine::MeshRenderer>()) continue;
     auto& mat = materials[ColorKey{s->color.r, s->color.g, s->color.b, s->color.a}];
     if (!mat) mat = engine::Material::make(s->color, "Humanoid");
+    s->object().transform().setLocalScale(meshScale(*s));
     s->object().addComponent<engine::MeshRenderer>(meshFor(*s), mat);
   }
 }

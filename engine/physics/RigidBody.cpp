@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine {
@@ -12,9 +13,18 @@ using detail::finite;
 using detail::vec;
 
 RigidBody::RigidBody(const RigidBody& o)
-    : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-      isKinematic(o.isKinematic), constraints(o.constraints), collisionDetectionMode(o.collisionDetectionMode),
-      sleepThreshold(o.sleepThreshold), com_(o.com_), comSet_(o.comSet_), inertia_(o.inertia_),
+    : Component(o),
+      mass(o.mass),
+      drag(o.drag),
+      angularDrag(o.angularDrag),
+      useGravity(o.useGravity),
+      isKinematic(o.isKinematic),
+      constraints(o.constraints),
+      collisionDetectionMode(o.collisionDetectionMode),
+      sleepThreshold(o.sleepThreshold),
+      com_(o.com_),
+      comSet_(o.comSet_),
+      inertia_(o.inertia_),
       inertiaSet_(o.inertiaSet_) {}
 
 void RigidBody::OnEnable() { scene().system<PhysicsWorld>().add(*this); }
@@ -113,10 +123,18 @@ void RigidBody::addForce(Vec3 f, ForceMode mode) {
   btRigidBody& rb = *rec_->rb;
   float m = std::max(mass, 1e-7f);
   switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(bt(f)); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(bt(f * m)); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(bt(f)); break;
-    case ForceMode::VelocityChange: rb.applyCentralImpulse(bt(f * m)); break;
+    case ForceMode::Force:
+      rb.applyCentralForce(bt(f));
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(bt(f * m));
+      break;
+    case ForceMode::Impulse:
+      rb.applyCentralImpulse(bt(f));
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyCentralImpulse(bt(f * m));
+      break;
   }
   if (sqrLength(f) > 0) rb.activate(true);
 }
@@ -134,10 +152,18 @@ void RigidBody::addForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   btVector3 rel = bt(p) - rb.getCenterOfMassPosition();
   float m = std::max(mass, 1e-7f);
   switch (mode) {
-    case ForceMode::Force: rb.applyForce(bt(f), rel); break;
-    case ForceMode::Acceleration: rb.applyForce(bt(f * m), rel); break;
-    case ForceMode::Impulse: rb.applyImpulse(bt(f), rel); break;
-    case ForceMode::VelocityChange: rb.applyImpulse(bt(f * m), rel); break;
+    case ForceMode::Force:
+      rb.applyForce(bt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyForce(bt(f * m), rel);
+      break;
+    case ForceMode::Impulse:
+      rb.applyImpulse(bt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyImpulse(bt(f * m), rel);
+      break;
   }
   if (sqrLength(f) > 0) rb.activate(true);
 }
@@ -146,15 +172,21 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
   if (!validVec(t, "addTorque") || !rec_ || !rec_->rb || isKinematic || outOfBounds_) return;
   btRigidBody& rb = *rec_->rb;
   switch (mode) {
-    case ForceMode::Force: rb.applyTorque(bt(t)); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(bt(t)); break;
+    case ForceMode::Force:
+      rb.applyTorque(bt(t));
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(bt(t));
+      break;
     case ForceMode::Acceleration:
     case ForceMode::VelocityChange: {
       // Whatever the inertia: scale by the world inertia tensor.
       btMatrix3x3 inertia = rb.getInvInertiaTensorWorld().inverse();
       btVector3 scaled = inertia * bt(t);
-      if (mode == ForceMode::Acceleration) rb.applyTorque(scaled);
-      else rb.applyTorqueImpulse(scaled);
+      if (mode == ForceMode::Acceleration)
+        rb.applyTorque(scaled);
+      else
+        rb.applyTorqueImpulse(scaled);
       break;
     }
   }
@@ -208,6 +240,9 @@ void RigidBody::moveRotation(Quat q) {
 void RigidBody::sleep() {
   velocity_ = angularVelocity_ = Vec3(0);
   sleeping_ = true;
+  // At rest means the wheels too: their spin would drive the body on when it wakes.
+  if (rec_)
+    for (WheelCollider* w : rec_->wheels) w->stopSpin();
   if (!rec_ || !rec_->rb || isKinematic) return;
   btRigidBody& rb = *rec_->rb;
   rb.setLinearVelocity(btVector3(0, 0, 0));

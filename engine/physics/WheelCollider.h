@@ -40,9 +40,9 @@ struct WheelFrictionCurve {
 };
 
 struct SuspensionSpring {
-  float spring = 35000;        // N/m
-  float damper = 4500;         // N s/m
-  float targetPosition = 0.5f; // rest point along the travel: 0 fully extended, 1 fully compressed
+  float spring = 35000;         // N/m
+  float damper = 4500;          // N s/m
+  float targetPosition = 0.5f;  // rest point along the travel: 0 fully extended, 1 fully compressed
   static void describe(Describer<SuspensionSpring>& d);
 };
 
@@ -59,11 +59,11 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
  public:
-  float mass = 20;                 // kg, for the wheel's spin inertia
-  float radius = 0.5f;             // m
-  float wheelDampingRate = 0.25f;  // N m s, resists free spin
-  float suspensionDistance = 0.3f; // m of travel
-  float forceAppPointDistance = 0; // m above the contact where tyre forces act
+  float mass = 20;                  // kg, for the wheel's spin inertia
+  float radius = 0.5f;              // m
+  float wheelDampingRate = 0.25f;   // N m s, resists free spin
+  float suspensionDistance = 0.3f;  // m of travel
+  float forceAppPointDistance = 0;  // m above the contact where tyre forces act
   SuspensionSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1, 0.8f, 0.5f, 1};
   WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
@@ -74,6 +74,11 @@ class WheelCollider : public Collider {
   // Outputs of the last step.
   bool isGrounded() const { return grounded_; }
   float rpm() const { return rpm_; }
+  // Stops the wheel turning (the body it belongs to was put to rest).
+  void stopSpin() {
+    omega_ = 0;
+    rpm_ = 0;
+  }
   bool getGroundHit(WheelHit& hit) const;
   // Wheel centre and rotation (steer, then spin) in world space.
   void getWorldPose(Vec3& position, Quat& rotation) const;
@@ -90,13 +95,14 @@ class WheelCollider : public Collider {
   friend void detail::solveWheels(detail::WorldImpl&, float);
   bool grounded_ = false;
   float rpm_ = 0;
-  float omega_ = 0;       // rad/s
-  float spinAngle_ = 0;   // degrees
-  float compression_ = 0; // m, 0 fully extended
+  float omega_ = 0;        // rad/s
+  float spinAngle_ = 0;    // degrees
+  float compression_ = 0;  // m, 0 fully extended
   float sprungMass_ = 0;
   float forwardSlip_ = 0, sidewaysSlip_ = 0;  // mirrors of the hit for reports
   float lastPn_ = 0, lastPx_ = 0, lastPy_ = 0;
-  float driftX_ = 0, driftY_ = 0;  // m the gripping contact slid since it first gripped  // last step's impulses: the solve starts from them
+  float driftX_ = 0, driftY_ = 0;  // m the gripping contact slid since it first gripped  // last step's impulses: the
+                                   // solve starts from them
   WheelHit hit_;
 };
 

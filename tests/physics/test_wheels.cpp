@@ -202,7 +202,7 @@ TEST_P(Cornering, TurnsWithSteerAndSlidesWithLowStiffness) {
   corner(1.0f / 3.0f, slideSlip, slideYaw);
   // Positive steer turns right (clockwise seen from above).
   EXPECT_GT(gripYaw, 30) << p.label;
-  EXPECT_LT(gripSlip, 0.2f) << p.label;  // within the curve's extremum: gripping
+  EXPECT_LT(gripSlip, 0.2f) << p.label;   // within the curve's extremum: gripping
   EXPECT_GT(slideSlip, 0.2f) << p.label;  // past it: sliding
   // Sliding, the rig no longer follows the steering as it did with grip.
   EXPECT_GT(std::abs(slideYaw - gripYaw), 5) << p.label;
@@ -246,6 +246,26 @@ TEST_F(WheelLoad, APitchedBikeAtSpeedKeepsBothWheelsDown) {
     for (auto* w : r.wheels) airborne += !w->isGrounded();
   }
   EXPECT_EQ(airborne, 0);
+}
+
+TEST_F(WheelLoad, ABodyPutToSleepStopsItsWheelsToo) {
+  // A rolling bike moved and put to sleep (a teleport) must stay where it was put: its wheels'
+  // spin would otherwise drive it on once anything wakes it.
+  staticBox(Vec3(0, -0.5f, 0), Vec3(40, 1, 400));
+  Rig r = makeBike(scene(), Vec3(0, 0.45f, -150), Quat(1, 0, 0, 0));
+  seconds(2);
+  r.body->setVelocity(Vec3(0, 0, 20));
+  seconds(1);
+  for (auto* w : r.wheels) ASSERT_GT(w->rpm(), 100);
+  Vec3 target(0, 0.45f, 0);
+  r.body->setPosition(target);
+  r.body->setRotation(Quat(1, 0, 0, 0));
+  r.root->transform().setPositionAndRotation(target, Quat(1, 0, 0, 0));
+  r.body->sleep();
+  for (auto* w : r.wheels) EXPECT_EQ(w->rpm(), 0);
+  r.body->wakeUp();
+  seconds(3);
+  EXPECT_LT(distance(r.root->transform().position(), target), 0.1f);
 }
 
 auto caseName = [](const auto& info) {

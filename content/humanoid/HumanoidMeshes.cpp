@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "content/humanoid/HumanoidRig.h"
 #include "engine/render/Material.h"
@@ -13,7 +14,7 @@ namespace content {
 
 namespace {
 
-using MeshKey = std::tuple<int, float, float, float>;
+using CapsuleKey = std::pair<float, float>;  // radius, height
 using ColorKey = std::tuple<float, float, float, float>;
 
 // Every humanoid in the process shares its shape meshes, so the renderer draws the riders, the
@@ -22,7 +23,7 @@ using ColorKey = std::tuple<float, float, float, float>;
 std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s) {
   static const std::shared_ptr<engine::Mesh> unitBox = engine::Mesh::box(engine::Vec3(1));
   static const std::shared_ptr<engine::Mesh> unitSphere = engine::Mesh::sphere(1, 16, 12);
-  static std::map<MeshKey, std::shared_ptr<engine::Mesh>> capsules;
+  static std::map<CapsuleKey, std::shared_ptr<engine::Mesh>> capsules;
   switch (s.primitive) {
     case ShapePrimitive::Box:
       return unitBox;
@@ -31,7 +32,7 @@ std::shared_ptr<engine::Mesh> meshFor(const BoneShape& s) {
     case ShapePrimitive::Capsule:
       break;
   }
-  auto& m = capsules[MeshKey{static_cast<int>(s.primitive), s.size.x, s.size.y, s.size.z}];
+  auto& m = capsules[CapsuleKey{s.size.x, s.size.y}];
   if (!m) m = engine::Mesh::capsule(s.size.x, s.size.y, 12);
   return m;
 }

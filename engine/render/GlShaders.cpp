@@ -163,9 +163,9 @@ void main() {
   vec3 h = normalize(uSunDir + v);
   // (n·h)^48 by squaring, cheaper than pow.
   float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float spec = s16 * s16 * s16 * 0.25 * ndl;
+  float highlight = s16 * s16 * s16 * 0.25 * ndl;
   vec3 light = ambient + uSunColor * ndl * shadow;
-  vec3 specular = uSunColor * spec * shadow;
+  vec3 specular = uSunColor * highlight * shadow;
 
   // Only the lights of this tile; the loop ends at its highest light, at once where there is none.
   uint mask = texelFetch(uLightTiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE, 0).r;

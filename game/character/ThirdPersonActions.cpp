@@ -105,7 +105,7 @@ void ThirdPersonController::Inputs() {
   if (!IsDriving) {
     const Vec3 centre = t.position() + t.up() * GroundCheckHeighOfsset;
     const Vec3 half(GroundCheckRadious, GroundCheckSize, GroundCheckRadious);
-    IsGrounded = !physics.overlapBox(centre, half, t.rotation(), WhatIsGround).empty() && !IsJumping;
+    IsGrounded = Physics::checkBox(centre, half, t.rotation(), WhatIsGround) && !IsJumping;
   }
   if (anim) {
     anim->setBool("isgrounded", IsGrounded);

@@ -13,11 +13,11 @@
 #include "content/hub/HubScene.h"
 #include "content/hud/OnFootHud.h"
 #include "content/hud/RidingHud.h"
-#include "game/motorbike/BikeCamera.h"
 #include "content/motorbike/CrashWall.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 #include "content/onfoot/OnFootScene.h"
+#include "game/motorbike/BikeCamera.h"
 
 namespace content {
 
@@ -31,8 +31,7 @@ void registerScenes(engine::SceneRegistry& registry) {
     addOnFootHud(s);
     addPlayerCharacter(s);
     addCharacterCamera(s);
-    addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName),
-                    [&s](game::BikeCameraFallow& follow) {
+    addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName), [&s](game::BikeCameraFallow& follow) {
                       RidingHud hud = addRidingHud(s, follow);
                       return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
                     }});

@@ -27,8 +27,8 @@ void BM_FrameDispatch(benchmark::State& state) {
   });
   rt.frame(0.02);
   for (auto _ : state) rt.frame(0.02);
-  state.counters["ns_per_callback"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 9000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_callback"] = benchmark::Counter(static_cast<double>(state.iterations()) * 9000,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 

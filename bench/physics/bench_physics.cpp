@@ -25,7 +25,9 @@ constexpr int kSteps = 250;  // five seconds: falling, piling up, settling
 constexpr float kDt = 0.02f;
 
 // Where body i of the mixed scene starts, and what it is (0 box, 1 sphere, 2 capsule).
-Vec3 spot(int i) { return Vec3((i % 10) * 1.3f - 6, 1 + (i / 100) * 1.5f + (i % 7) * 0.2f, ((i / 10) % 10) * 1.3f - 6); }
+Vec3 spot(int i) {
+  return Vec3((i % 10) * 1.3f - 6, 1 + (i / 100) * 1.5f + (i % 7) * 0.2f, ((i / 10) % 10) * 1.3f - 6);
+}
 int kind(int i) { return i % 3; }
 
 struct RawScene {
@@ -47,9 +49,12 @@ struct RawScene {
     ground->setFriction(0.6f);
     world.addCollisionObject(ground.get());
     for (int i = 0; i < kBodies; ++i) {
-      if (kind(i) == 0) shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-      else if (kind(i) == 1) shapes.push_back(std::make_unique<btSphereShape>(0.5f));
-      else shapes.push_back(std::make_unique<btCapsuleShape>(0.3f, 0.6f));
+      if (kind(i) == 0)
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+      else if (kind(i) == 1)
+        shapes.push_back(std::make_unique<btSphereShape>(0.5f));
+      else
+        shapes.push_back(std::make_unique<btCapsuleShape>(0.3f, 0.6f));
       btVector3 inertia;
       shapes.back()->calculateLocalInertia(1, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
@@ -89,8 +94,10 @@ void buildLayerScene(Scene& s, bool listeners) {
   for (int i = 0; i < kBodies; ++i) {
     SceneObject& o = s.createObject("Body");
     o.transform().setPosition(spot(i));
-    if (kind(i) == 0) o.addComponent<BoxCollider>();
-    else if (kind(i) == 1) o.addComponent<SphereCollider>();
+    if (kind(i) == 0)
+      o.addComponent<BoxCollider>();
+    else if (kind(i) == 1)
+      o.addComponent<SphereCollider>();
     else {
       CapsuleCollider& c = o.addComponent<CapsuleCollider>();
       c.radius = 0.3f;

@@ -39,8 +39,8 @@ void buildHubSized(Scene& s) {
   // Scenery shapes of the modest tessellation a world builder picks for many small objects.
   auto box = Mesh::box(), cyl = Mesh::cylinder(0.5f, 1, 12), ball = Mesh::sphere(0.5f, 12, 8);
   auto grass = Material::make({0.4f, 0.55f, 0.3f, 1}), road = Material::make({0.25f, 0.25f, 0.27f, 1});
-  std::shared_ptr<Material> walls[] = {Material::make({0.75f, 0.72f, 0.68f, 1}), Material::make({0.62f, 0.3f, 0.22f, 1}),
-                                       Material::make({0.5f, 0.55f, 0.6f, 1})};
+  std::shared_ptr<Material> walls[] = {Material::make({0.75f, 0.72f, 0.68f, 1}),
+                                       Material::make({0.62f, 0.3f, 0.22f, 1}), Material::make({0.5f, 0.55f, 0.6f, 1})};
   auto trunk = Material::make({0.4f, 0.28f, 0.18f, 1}), leaves = Material::make({0.2f, 0.45f, 0.2f, 1});
   const int n = 81;
   std::vector<float> heights(n * n);
@@ -48,7 +48,8 @@ void buildHubSized(Scene& s) {
     for (int x = 0; x < n; ++x) heights[static_cast<size_t>(z * n + x)] = 2 * std::sin(x * 0.15f) * std::sin(z * 0.12f);
   // The ground receives shadows but casts none, as world builders set it.
   part(s, Mesh::terrain(heights, n, n, 5), grass, {-200, -2.5f, -200}, Vec3(1), nullptr, true)
-      .getComponent<MeshRenderer>()->castShadows = false;
+      .getComponent<MeshRenderer>()
+      ->castShadows = false;
   part(s, box, road, {0, 0.01f, 0}, {8, 0.05f, 380}, nullptr, true);
   part(s, box, road, {0, 0.01f, 0}, {380, 0.05f, 8}, nullptr, true);
   // 160 buildings, 120 trees (two parts each), 60 lamp posts: about 460 static renderers.
@@ -62,7 +63,8 @@ void buildHubSized(Scene& s) {
     part(s, cyl, trunk, {x, 1.5f, z}, {0.4f, 3, 0.4f}, nullptr, true);
     part(s, ball, leaves, {x, 4, z}, {3, 3, 3}, nullptr, true);
   }
-  for (int i = 0; i < 60; ++i) part(s, cyl, walls[2], {6, 2.5f, static_cast<float>(i) * 6 - 180}, {0.2f, 5, 0.2f}, nullptr, true);
+  for (int i = 0; i < 60; ++i)
+    part(s, cyl, walls[2], {6, 2.5f, static_cast<float>(i) * 6 - 180}, {0.2f, 5, 0.2f}, nullptr, true);
 
   // Five bikes of 24 parts each, with brake lights, indicators and exhaust.
   auto black = Material::make({0.08f, 0.08f, 0.09f, 1}), chrome = Material::make({0.8f, 0.8f, 0.85f, 1});
@@ -113,8 +115,10 @@ void buildHubSized(Scene& s) {
   auto skin = Material::make({0.85f, 0.65f, 0.5f, 1}), cloth = Material::make({0.2f, 0.3f, 0.6f, 1});
   part(s, Mesh::capsule(0.2f, 0.8f), cloth, {0, 1.2f, 0}, Vec3(1), &hero.transform(), false);
   part(s, ball, skin, {0, 1.75f, 0}, {0.25f, 0.25f, 0.25f}, &hero.transform(), false);
-  for (float x : {-0.1f, 0.1f}) part(s, Mesh::capsule(0.08f, 0.8f), cloth, {x, 0.4f, 0}, Vec3(1), &hero.transform(), false);
-  for (float x : {-0.28f, 0.28f}) part(s, Mesh::capsule(0.06f, 0.6f), skin, {x, 1.2f, 0}, Vec3(1), &hero.transform(), false);
+  for (float x : {-0.1f, 0.1f})
+    part(s, Mesh::capsule(0.08f, 0.8f), cloth, {x, 0.4f, 0}, Vec3(1), &hero.transform(), false);
+  for (float x : {-0.28f, 0.28f})
+    part(s, Mesh::capsule(0.06f, 0.6f), skin, {x, 1.2f, 0}, Vec3(1), &hero.transform(), false);
 
   SceneObject& sun = s.createObject("Sun");
   sun.transform().setRotation(euler(50, -35, 0));
@@ -166,7 +170,15 @@ void BM_HubSizedFrame(benchmark::State& state) {
   state.counters["triangles"] = triangles / frame;
   state.counters["renderers"] = static_cast<double>(RenderWorld::of(rt.scene()).renderers().size());
 }
-BENCHMARK(BM_HubSizedFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_HubSizedFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
 
 // The game's own Hub, seen from a camera circling the spawn at street height; with argument 1 the
 // world alone, without the bikes, the player and the HUD.

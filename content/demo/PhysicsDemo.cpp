@@ -11,11 +11,11 @@ using namespace engine;
 
 namespace {
 // The motorbikes' wheel set-up: spring and damper, a very heavy wheel, small radius, short travel.
-constexpr float kSpring = 35000;     // N/m
-constexpr float kDamper = 4000;      // N s/m
-constexpr float kWheelMass = 1000;   // kg
-constexpr float kWheelRadius = 0.3f; // m
-constexpr float kTravel = 0.2f;      // m
+constexpr float kSpring = 35000;      // N/m
+constexpr float kDamper = 4000;       // N s/m
+constexpr float kWheelMass = 1000;    // kg
+constexpr float kWheelRadius = 0.3f;  // m
+constexpr float kTravel = 0.2f;       // m
 constexpr float kSlopeDegrees = 10;
 
 WheelCollider& addWheel(Scene& scene, SceneObject& rig, const char* name, Vec3 local) {

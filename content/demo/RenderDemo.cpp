@@ -21,10 +21,10 @@ namespace {
 class DemoOrbit : public Behaviour {
  public:
   Vec3 centre{0, 1, 0};
-  float radius = 18;       // metres
-  float height = 7;        // metres above the centre
-  float speed = 6;         // degrees per second
-  float angle = 150;       // degrees
+  float radius = 18;  // metres
+  float height = 7;   // metres above the centre
+  float speed = 6;    // degrees per second
+  float angle = 150;  // degrees
 
   void LateUpdate() override {
     angle += (speed + Input::getAxis("Horizontal") * 60) * Time::deltaTime();
@@ -45,7 +45,8 @@ class DemoSpinner : public Behaviour {
   void Update() override {
     transform().rotate(Vec3(0, degreesPerSecond * Time::deltaTime(), 0));
     if (blinkPeriod > 0)
-      if (Light* l = getComponent<Light>()) l->intensity = std::fmod(Time::time(), blinkPeriod) < blinkPeriod / 2 ? 6.0f : 0.0f;
+      if (Light* l = getComponent<Light>())
+        l->intensity = std::fmod(Time::time(), blinkPeriod) < blinkPeriod / 2 ? 6.0f : 0.0f;
   }
 };
 
@@ -90,7 +91,8 @@ void buildRenderDemo(Scene& s) {
   std::vector<float> heights(n * n);
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x)
-      heights[static_cast<size_t>(z * n + x)] = 6 * std::sin(x * 0.25f) * std::sin(z * 0.21f) + 4 - 0.02f * (x - 24) * (x - 24);
+      heights[static_cast<size_t>(z * n + x)] =
+          6 * std::sin(x * 0.25f) * std::sin(z * 0.21f) + 4 - 0.02f * (x - 24) * (x - 24);
   shape(s, "Hills", Mesh::terrain(heights, n, n, 2.5f), ground, {-60, -1.5f, 40}, true);
 
   // Scenery: buildings and crates along the road.
@@ -100,8 +102,7 @@ void buildRenderDemo(Scene& s) {
     shape(s, "Building", box, i % 2 ? brick : concrete, {-14, h / 2, z}, true, {6, h, 7});
     shape(s, "Crate", box, yellow, {5, 0.5f, z + 3}, true, {1, 1, 1});
   }
-  for (int i = 0; i < 6; ++i)
-    shape(s, "Pillar", cylinder, concrete, {9, 1.5f, -20 + i * 8.0f}, true, {0.8f, 3, 0.8f});
+  for (int i = 0; i < 6; ++i) shape(s, "Pillar", cylinder, concrete, {9, 1.5f, -20 + i * 8.0f}, true, {0.8f, 3, 0.8f});
 
   // Moving, coloured things (instanced, not batched).
   SceneObject& spinner = shape(s, "Spinner", box, red, {2.5f, 1.2f, 0}, false, {1.4f, 1.4f, 1.4f});

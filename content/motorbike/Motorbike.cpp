@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "content/motorbike/BikeRider.h"
 #include "content/humanoid/HumanoidControllers.h"
 #include "content/humanoid/HumanoidMeshes.h"
 #include "content/humanoid/HumanoidRagdoll.h"
 #include "content/humanoid/HumanoidRig.h"
+#include "content/motorbike/BikeRider.h"
 #include "content/sounds/Sounds.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -23,8 +23,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/motorbike/BikeControl.h"
-#include "game/motorbike/PoliceLights.h"
 #include "game/motorbike/FriendIK.h"
+#include "game/motorbike/PoliceLights.h"
 
 namespace content {
 

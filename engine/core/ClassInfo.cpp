@@ -16,8 +16,10 @@ std::string detail::shortTypeName(std::string_view pf) {
 }
 
 void writeReference(JsonWriter& w, const Object* target) {
-  if (target) w.value(target->name());
-  else w.null();
+  if (target)
+    w.value(target->name());
+  else
+    w.null();
 }
 
 const ClassInfo::Op* ClassInfo::findOp(std::string_view opName) const {

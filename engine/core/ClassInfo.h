@@ -62,7 +62,9 @@ template <class T>
 class Describer;
 
 template <class T>
-concept Describable = requires(Describer<T>& d) { T::describe(d); };
+concept Describable = requires(Describer<T>& d) {
+  T::describe(d);
+};
 
 template <class T>
 class Describer {
@@ -79,11 +81,11 @@ class Describer {
 
   // The member may belong to a base class of T.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void field(std::string name, M C::*member);
 
   template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T>
+  requires std::is_base_of_v<C, T>
   void op(std::string name, R (C::*fn)(A...));
 
   // Includes the fields and operations a base class describes.
@@ -128,22 +130,45 @@ void writeValue(JsonWriter& w, const V& v) {
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
     w.value(std::string_view(v));
   } else if constexpr (std::is_same_v<V, Vec2>) {
-    w.beginArray(); w.value(v.x); w.value(v.y); w.endArray();
+    w.beginArray();
+    w.value(v.x);
+    w.value(v.y);
+    w.endArray();
   } else if constexpr (std::is_same_v<V, Vec3>) {
-    w.beginArray(); w.value(v.x); w.value(v.y); w.value(v.z); w.endArray();
+    w.beginArray();
+    w.value(v.x);
+    w.value(v.y);
+    w.value(v.z);
+    w.endArray();
   } else if constexpr (std::is_same_v<V, Vec4>) {
-    w.beginArray(); w.value(v.x); w.value(v.y); w.value(v.z); w.value(v.w); w.endArray();
+    w.beginArray();
+    w.value(v.x);
+    w.value(v.y);
+    w.value(v.z);
+    w.value(v.w);
+    w.endArray();
   } else if constexpr (std::is_same_v<V, Quat>) {
     Vec3 e = eulerAngles(v);
-    w.beginArray(); w.value(e.x); w.value(e.y); w.value(e.z); w.endArray();
+    w.beginArray();
+    w.value(e.x);
+    w.value(e.y);
+    w.value(e.z);
+    w.endArray();
   } else if constexpr (std::is_same_v<V, Color>) {
-    w.beginArray(); w.value(v.r); w.value(v.g); w.value(v.b); w.value(v.a); w.endArray();
+    w.beginArray();
+    w.value(v.r);
+    w.value(v.g);
+    w.value(v.b);
+    w.value(v.a);
+    w.endArray();
   } else if constexpr (detail::IsHandle<V>::value) {
     writeReference(w, v.get());
   } else if constexpr (detail::IsSharedPtr<V>::value) {
     // Shared assets (clips, meshes) are written as their value, or null when absent.
-    if (v) writeValue(w, *v);
-    else w.null();
+    if (v)
+      writeValue(w, *v);
+    else
+      w.null();
   } else if constexpr (detail::IsVector<V>::value || detail::IsStdArray<V>::value) {
     w.beginArray();
     for (const auto& e : v) writeValue(w, e);
@@ -159,10 +184,14 @@ void writeValue(JsonWriter& w, const V& v) {
 
 template <class V>
 constexpr bool holdsReferences() {
-  if constexpr (detail::IsHandle<V>::value) return true;
-  else if constexpr (detail::IsVector<V>::value || detail::IsStdArray<V>::value) return holdsReferences<typename V::value_type>();
-  else if constexpr (Describable<V>) return true;  // conservatively walk nested structs
-  else return false;
+  if constexpr (detail::IsHandle<V>::value)
+    return true;
+  else if constexpr (detail::IsVector<V>::value || detail::IsStdArray<V>::value)
+    return holdsReferences<typename V::value_type>();
+  else if constexpr (Describable<V>)
+    return true;  // conservatively walk nested structs
+  else
+    return false;
 }
 
 template <class V>
@@ -215,7 +244,7 @@ A opArgAs(const OpArg& arg) {
 
 template <class T>
 template <class M, class C>
-  requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 void Describer<T>::field(std::string name, M C::*member) {
   if constexpr (Describable<M>) {
     // Nested settings are flattened as "outer.inner".
@@ -239,7 +268,7 @@ void Describer<T>::field(std::string name, M C::*member) {
 
 template <class T>
 template <class R, class C, class... A>
-  requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 void Describer<T>::op(std::string name, R (C::*fn)(A...)) {
   static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
   ops.push_back({std::move(name), [fn](T& t, const OpArg& arg) {

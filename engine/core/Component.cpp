@@ -13,7 +13,9 @@ Scene& Component::scene() const { return object_->scene(); }
 const std::string& Component::name() const { return object_->name(); }
 const std::string& Component::tag() const { return object_->tag(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && !destroying_; }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !destroying_;
+}
 
 bool Component::callOp(std::string_view op, const OpArg& arg) {
   const ClassInfo::Op* o = info_->findOp(op);
@@ -26,9 +28,7 @@ bool Component::callOp(std::string_view op, const OpArg& arg) {
   return true;
 }
 
-void Behaviour::describe(Describer<Behaviour>& d) {
-  d.field("enabled", &Behaviour::enabled_);
-}
+void Behaviour::describe(Describer<Behaviour>& d) { d.field("enabled", &Behaviour::enabled_); }
 
 void Behaviour::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -56,7 +56,9 @@ bool Behaviour::isInvoking() const { return Runtime::current().scheduler().isInv
 void Behaviour::cancelInvoke(std::string_view op) { Runtime::current().scheduler().cancelInvoke(*this, op); }
 void Behaviour::cancelInvoke() { Runtime::current().scheduler().cancelInvoke(*this); }
 
-RoutineRef Behaviour::startRoutine(Routine routine) { return Runtime::current().scheduler().start(*this, std::move(routine)); }
+RoutineRef Behaviour::startRoutine(Routine routine) {
+  return Runtime::current().scheduler().start(*this, std::move(routine));
+}
 void Behaviour::stopRoutine(const RoutineRef& r) { Runtime::current().scheduler().stop(r); }
 void Behaviour::stopAllRoutines() { Runtime::current().scheduler().stopAll(*this); }
 

@@ -138,8 +138,10 @@ const ClassInfo& ClassInfo::of() {
       if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) ci.callbacks |= kCbFixedUpdate;
       if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) ci.callbacks |= kCbUpdate;
       if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) ci.callbacks |= kCbLateUpdate;
-      if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>) ci.callbacks |= kCbAnimatorIK;
-      if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Behaviour::*)()>) ci.callbacks |= kCbAnimatorMove;
+      if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Behaviour::*)(int)>)
+        ci.callbacks |= kCbAnimatorIK;
+      if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Behaviour::*)()>)
+        ci.callbacks |= kCbAnimatorMove;
     }
     Describer<T> d;
     if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<T, Behaviour>) d.template base<Behaviour>();

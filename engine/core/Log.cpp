@@ -13,9 +13,12 @@ constexpr size_t kKeptLines = 4096;
 
 const char* levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -31,7 +34,8 @@ void Logger::writeOnce(LogLevel level, std::string_view key, std::string_view te
 }
 
 size_t Logger::count(std::string_view text) const {
-  return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<size_t>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 // Log lines may be written before any runtime exists (argument errors): fall back to stderr.
@@ -47,8 +51,10 @@ void Log::info(std::string_view text) { emit(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { emit(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { emit(LogLevel::Error, text); }
 void Log::warningOnce(std::string_view key, std::string_view text) {
-  if (Runtime* rt = Runtime::currentOrNull()) rt->log().writeOnce(LogLevel::Warning, key, text);
-  else emit(LogLevel::Warning, text);
+  if (Runtime* rt = Runtime::currentOrNull())
+    rt->log().writeOnce(LogLevel::Warning, key, text);
+  else
+    emit(LogLevel::Warning, text);
 }
 
 }  // namespace engine

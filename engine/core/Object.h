@@ -63,8 +63,7 @@ class Handle {
   Handle(const Handle& other) : life_(other.life_) { detail::retain(life_); }
   Handle(Handle&& other) noexcept : life_(other.life_) { other.life_ = nullptr; }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
   ~Handle() { detail::release(life_); }
 
   Handle& operator=(const Handle& other) {
@@ -101,7 +100,9 @@ class Handle {
   friend bool operator==(const Handle& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
-  [[noreturn]] static void throwMissing() { throw MissingReference("a reference that is not set or was destroyed was used"); }
+  [[noreturn]] static void throwMissing() {
+    throw MissingReference("a reference that is not set or was destroyed was used");
+  }
   detail::LifeBlock* life_ = nullptr;
 };
 

@@ -169,7 +169,8 @@ bool PrefsStore::parse(std::string_view text, std::map<std::string, Value, std::
         out[key] = v;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
     ++entries;
   }
@@ -196,7 +197,8 @@ void PrefsStore::load() {
   if (parse(text, values_)) return;
   values_.clear();
   // Keep the damaged file aside for a bug report instead of overwriting it on the next save.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   fs::path aside = file_;
   aside += ".damaged-" + std::to_string(stamp);
   fs::rename(file_, aside, ec);
@@ -259,7 +261,9 @@ bool PrefsStore::save() {
 }
 
 int Prefs::getInt(std::string_view key, int fallback) { return Runtime::current().prefs().getInt(key, fallback); }
-float Prefs::getFloat(std::string_view key, float fallback) { return Runtime::current().prefs().getFloat(key, fallback); }
+float Prefs::getFloat(std::string_view key, float fallback) {
+  return Runtime::current().prefs().getFloat(key, fallback);
+}
 std::string Prefs::getString(std::string_view key, std::string_view fallback) {
   return Runtime::current().prefs().getString(key, fallback);
 }

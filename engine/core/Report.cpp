@@ -52,8 +52,10 @@ void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& n
   w.beginObject();
   for (auto& n : names) {
     w.key(n);
-    if (SceneObject* o = rt.scene().find(n) ? rt.scene().find(n) : rt.scene().findIncludingInactive(n)) writeObject(w, *o);
-    else w.null();
+    if (SceneObject* o = rt.scene().find(n) ? rt.scene().find(n) : rt.scene().findIncludingInactive(n))
+      writeObject(w, *o);
+    else
+      w.null();
   }
   w.endObject();
   w.endObject();

@@ -17,7 +17,10 @@ std::filesystem::path prefsFile(const RuntimeOptions& o) {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
-    : options_(std::move(options)), previous_(g_current), input_(std::make_unique<InputState>()), random_(options_.seed) {
+    : options_(std::move(options)),
+      previous_(g_current),
+      input_(std::make_unique<InputState>()),
+      random_(options_.seed) {
   g_current = this;
   log_.setEcho(options_.echoLog);
   // The store loads after the runtime is current, so a damaged file's warning reaches this log.

@@ -72,7 +72,8 @@ SceneObject& Scene::instantiate(const SceneObject& original, Vec3 position, Quat
     for (auto& c : src.components_) {
       if (c.get() == src.transform_ || c->destroying_) continue;
       if (!c->info_->clone) {
-        Log::warningOnce("noclone:" + c->info_->name, c->info_->name + " cannot be copied; '" + src.name() + "' is copied without it");
+        Log::warningOnce("noclone:" + c->info_->name,
+                         c->info_->name + " cannot be copied; '" + src.name() + "' is copied without it");
         continue;
       }
       std::unique_ptr<Component> copy = c->info_->clone(*c);
@@ -130,16 +131,20 @@ void Scene::runStarts() {
 
 template <uint32_t Bit>
 void Scene::dispatch(std::vector<Behaviour*>& list) {
-  static constexpr const char* kName = Bit == kCbFixedUpdate ? "FixedUpdate" : (Bit == kCbUpdate ? "Update" : "LateUpdate");
+  static constexpr const char* kName =
+      Bit == kCbFixedUpdate ? "FixedUpdate" : (Bit == kCbUpdate ? "Update" : "LateUpdate");
   ++dispatchDepth_;
   // New behaviours are appended while this runs; they have not started, so they wait a frame.
   for (size_t i = 0, n = list.size(); i < n; ++i) {
     Behaviour* b = list[i];
     if (!b->live_ || !b->started_) continue;
     try {
-      if constexpr (Bit == kCbFixedUpdate) b->FixedUpdate();
-      else if constexpr (Bit == kCbUpdate) b->Update();
-      else b->LateUpdate();
+      if constexpr (Bit == kCbFixedUpdate)
+        b->FixedUpdate();
+      else if constexpr (Bit == kCbUpdate)
+        b->Update();
+      else
+        b->LateUpdate();
     } catch (const std::exception& e) {
       reportFailure(*b, kName, e.what());
     }
@@ -159,8 +164,10 @@ void Scene::reportFailure(Component& c, const char* callback, const char* what) 
 }
 
 void Scene::destroy(SceneObject& object, float delay) {
-  if (delay > 0) delayedDestroys_.push_back({Handle<Object>(&object), runtime_.clock().timeExact() + delay});
-  else destroyQueue_.push_back(Handle<Object>(&object));
+  if (delay > 0)
+    delayedDestroys_.push_back({Handle<Object>(&object), runtime_.clock().timeExact() + delay});
+  else
+    destroyQueue_.push_back(Handle<Object>(&object));
 }
 
 void Scene::destroy(Component& component, float delay) {
@@ -168,8 +175,10 @@ void Scene::destroy(Component& component, float delay) {
     Log::warning("A transform cannot be destroyed on its own; destroy its object instead");
     return;
   }
-  if (delay > 0) delayedDestroys_.push_back({Handle<Object>(&component), runtime_.clock().timeExact() + delay});
-  else destroyQueue_.push_back(Handle<Object>(&component));
+  if (delay > 0)
+    delayedDestroys_.push_back({Handle<Object>(&component), runtime_.clock().timeExact() + delay});
+  else
+    destroyQueue_.push_back(Handle<Object>(&component));
 }
 
 void Scene::flushDestroyed() {

@@ -34,13 +34,13 @@ void Scheduler::invoke(Component& owner, std::string op, double delay, double re
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view op) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.owner.get() == &owner && c.op == op;
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& c) { return !c.cancelled && c.owner.get() == &owner && c.op == op; });
 }
 
 bool Scheduler::isInvoking(const Component& owner) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !c.cancelled && c.owner.get() == &owner; });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& c) { return !c.cancelled && c.owner.get() == &owner; });
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view op) {
@@ -155,7 +155,8 @@ void Scheduler::runDue() {
   int64_t frame = rt.clock().frameCount();
   for (auto& e : routines_) {
     if (!e.handle || e.running) continue;
-    if ((e.kind == WakeKind::Seconds && e.wakeTime <= now + 1e-9) || (e.kind == WakeKind::NextFrame && e.wakeFrame <= frame))
+    if ((e.kind == WakeKind::Seconds && e.wakeTime <= now + 1e-9) ||
+        (e.kind == WakeKind::NextFrame && e.wakeFrame <= frame))
       wake.push_back(e.id);
   }
   for (uint64_t id : wake) {

@@ -62,9 +62,7 @@ Vec3 Transform::lossyScale() const {
   return worldScale_;
 }
 
-void Transform::setPosition(Vec3 p) {
-  setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p);
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p); }
 
 void Transform::setRotation(Quat q) {
   setLocalRotation(parent_ ? normalized(engine::inverse(parent_->rotation()) * q) : normalized(q));
@@ -99,8 +97,10 @@ void Transform::translate(Vec3 d, bool worldSpace) {
 
 void Transform::rotate(Vec3 e, bool worldSpace) {
   Quat q = euler(e);
-  if (worldSpace) setRotation(q * rotation());
-  else setLocalRotation(localRotation_ * q);
+  if (worldSpace)
+    setRotation(q * rotation());
+  else
+    setLocalRotation(localRotation_ * q);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 ax, float degrees) {

@@ -101,9 +101,10 @@ void InputState::beginFrame() {
   up_.reset();
   mouseDelta_ = Vec2(0);
   scroll_ = 0;
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (Touch& t : touches_) {
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vec2(0);
@@ -141,7 +142,9 @@ void InputState::touch(int fingerId, TouchPhase phase, Vec2 position) {
   it->phase = phase;
 }
 
-void InputState::setScriptAxis(std::string_view name, float value) { scriptAxes_[std::string(name)] = clampf(value, -1, 1); }
+void InputState::setScriptAxis(std::string_view name, float value) {
+  scriptAxes_[std::string(name)] = clampf(value, -1, 1);
+}
 void InputState::setScriptButton(std::string_view name, bool held) { scriptButtons_[std::string(name)] = held; }
 
 float InputState::entryRaw(const AxisSetting& s) const {
@@ -179,8 +182,10 @@ void InputState::updateAxes(float dt) {
     }
     // Keys ease toward the target with sensitivity and back to rest with gravity.
     if (s.snap && target != 0 && a.value != 0 && sign(target) != sign(a.value)) a.value = 0;
-    if (target != 0) a.value = moveToward(a.value, target, s.sensitivity * dt);
-    else a.value = moveToward(a.value, 0, s.gravity * dt);
+    if (target != 0)
+      a.value = moveToward(a.value, target, s.sensitivity * dt);
+    else
+      a.value = moveToward(a.value, 0, s.gravity * dt);
     if (std::fabs(a.value) < s.dead) a.value = 0;
   }
   for (auto& [name, n] : byName_) {

@@ -42,7 +42,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position{0};      // pixels, origin at the lower-left corner
+  Vec2 position{0};  // pixels, origin at the lower-left corner
   Vec2 deltaPosition{0};
   TouchPhase phase = TouchPhase::Began;
 };
@@ -98,7 +98,9 @@ class InputState {
   bool getMouseButton(int b) const { return getKey(mouseKey(b)); }
   bool getMouseButtonDown(int b) const { return getKeyDown(mouseKey(b)); }
   bool getMouseButtonUp(int b) const { return getKeyUp(mouseKey(b)); }
-  float gamepadAxis(int axis) const { return axis >= 0 && axis < kGamepadAxes ? gamepad_[static_cast<size_t>(axis)] : 0; }
+  float gamepadAxis(int axis) const {
+    return axis >= 0 && axis < kGamepadAxes ? gamepad_[static_cast<size_t>(axis)] : 0;
+  }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& getTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }

@@ -86,11 +86,16 @@ ScriptParseResult parseInputScript(const std::string& text) {
       double id;
       if (!toDouble(t[2], id) || id < 0 || id != static_cast<int>(id)) return fail("touch id must be a whole number");
       e.touchId = static_cast<int>(id);
-      if (t[3] == "down") e.touchPhase = 0;
-      else if (t[3] == "move") e.touchPhase = 1;
-      else if (t[3] == "up") e.touchPhase = 2;
-      else return fail("touch phase must be down, move or up");
-      if (!toFloat(t[4], e.position.x) || !toFloat(t[5], e.position.y)) return fail("touch position must be two numbers");
+      if (t[3] == "down")
+        e.touchPhase = 0;
+      else if (t[3] == "move")
+        e.touchPhase = 1;
+      else if (t[3] == "up")
+        e.touchPhase = 2;
+      else
+        return fail("touch phase must be down, move or up");
+      if (!toFloat(t[4], e.position.x) || !toFloat(t[5], e.position.y))
+        return fail("touch position must be two numbers");
     } else if (kind == "ui") {
       e.kind = ScriptEvent::Kind::Ui;
       if (last != "press" && last != "release") return fail("ui events end with press or release");
@@ -102,7 +107,8 @@ ScriptParseResult parseInputScript(const std::string& text) {
     if (e.name.empty() && e.kind != ScriptEvent::Kind::Touch) return fail("missing name");
     r.events.push_back(std::move(e));
   }
-  std::stable_sort(r.events.begin(), r.events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  std::stable_sort(r.events.begin(), r.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
   return r;
 }
 
@@ -114,14 +120,24 @@ void ScriptedInput::pollDevices() {
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
     const ScriptEvent& e = events_[next_++];
     switch (e.kind) {
-      case ScriptEvent::Kind::Key: input_.setKey(e.key, e.down); break;
-      case ScriptEvent::Kind::Axis: input_.setScriptAxis(e.name, e.value); break;
-      case ScriptEvent::Kind::Button: input_.setScriptButton(e.name, e.down); break;
-      case ScriptEvent::Kind::Touch:
-        input_.touch(e.touchId, e.touchPhase == 0 ? TouchPhase::Began : (e.touchPhase == 1 ? TouchPhase::Moved : TouchPhase::Ended),
-                     e.position);
+      case ScriptEvent::Kind::Key:
+        input_.setKey(e.key, e.down);
         break;
-      case ScriptEvent::Kind::Ui: input_.queueUiPress({e.name, e.down}); break;
+      case ScriptEvent::Kind::Axis:
+        input_.setScriptAxis(e.name, e.value);
+        break;
+      case ScriptEvent::Kind::Button:
+        input_.setScriptButton(e.name, e.down);
+        break;
+      case ScriptEvent::Kind::Touch:
+        input_.touch(
+            e.touchId,
+            e.touchPhase == 0 ? TouchPhase::Began : (e.touchPhase == 1 ? TouchPhase::Moved : TouchPhase::Ended),
+            e.position);
+        break;
+      case ScriptEvent::Kind::Ui:
+        input_.queueUiPress({e.name, e.down});
+        break;
     }
   }
 }

@@ -21,16 +21,20 @@ struct ScanKey {
 };
 
 constexpr ScanKey kScanKeys[] = {
-    {SDL_SCANCODE_SPACE, Key::Space},        {SDL_SCANCODE_RETURN, Key::Return},       {SDL_SCANCODE_KP_ENTER, Key::Return},
-    {SDL_SCANCODE_ESCAPE, Key::Escape},      {SDL_SCANCODE_TAB, Key::Tab},             {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-    {SDL_SCANCODE_DELETE, Key::Delete},      {SDL_SCANCODE_INSERT, Key::Insert},       {SDL_SCANCODE_HOME, Key::Home},
-    {SDL_SCANCODE_END, Key::End},            {SDL_SCANCODE_PAGEUP, Key::PageUp},       {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
-    {SDL_SCANCODE_UP, Key::UpArrow},         {SDL_SCANCODE_DOWN, Key::DownArrow},      {SDL_SCANCODE_LEFT, Key::LeftArrow},
-    {SDL_SCANCODE_RIGHT, Key::RightArrow},   {SDL_SCANCODE_LSHIFT, Key::LeftShift},    {SDL_SCANCODE_RSHIFT, Key::RightShift},
-    {SDL_SCANCODE_LCTRL, Key::LeftControl},  {SDL_SCANCODE_RCTRL, Key::RightControl},  {SDL_SCANCODE_LALT, Key::LeftAlt},
-    {SDL_SCANCODE_RALT, Key::RightAlt},      {SDL_SCANCODE_MINUS, Key::Minus},         {SDL_SCANCODE_EQUALS, Key::Equals},
-    {SDL_SCANCODE_COMMA, Key::Comma},        {SDL_SCANCODE_PERIOD, Key::Period},       {SDL_SCANCODE_SLASH, Key::Slash},
-    {SDL_SCANCODE_GRAVE, Key::Backquote},
+    {SDL_SCANCODE_SPACE, Key::Space},       {SDL_SCANCODE_RETURN, Key::Return},
+    {SDL_SCANCODE_KP_ENTER, Key::Return},   {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_TAB, Key::Tab},           {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_DELETE, Key::Delete},     {SDL_SCANCODE_INSERT, Key::Insert},
+    {SDL_SCANCODE_HOME, Key::Home},         {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},     {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_UP, Key::UpArrow},        {SDL_SCANCODE_DOWN, Key::DownArrow},
+    {SDL_SCANCODE_LEFT, Key::LeftArrow},    {SDL_SCANCODE_RIGHT, Key::RightArrow},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift},  {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_LCTRL, Key::LeftControl}, {SDL_SCANCODE_RCTRL, Key::RightControl},
+    {SDL_SCANCODE_LALT, Key::LeftAlt},      {SDL_SCANCODE_RALT, Key::RightAlt},
+    {SDL_SCANCODE_MINUS, Key::Minus},       {SDL_SCANCODE_EQUALS, Key::Equals},
+    {SDL_SCANCODE_COMMA, Key::Comma},       {SDL_SCANCODE_PERIOD, Key::Period},
+    {SDL_SCANCODE_SLASH, Key::Slash},       {SDL_SCANCODE_GRAVE, Key::Backquote},
 };
 
 }  // namespace
@@ -64,24 +68,37 @@ Key SdlDevices::keyFromScancode(int scancode) {
 
 Key SdlDevices::mouseButtonKey(int b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return Key::Mouse0;
-    case SDL_BUTTON_RIGHT: return Key::Mouse1;
-    case SDL_BUTTON_MIDDLE: return Key::Mouse2;
-    case SDL_BUTTON_X1: return Key::Mouse3;
-    case SDL_BUTTON_X2: return Key::Mouse4;
-    default: return Key::None;
+    case SDL_BUTTON_LEFT:
+      return Key::Mouse0;
+    case SDL_BUTTON_RIGHT:
+      return Key::Mouse1;
+    case SDL_BUTTON_MIDDLE:
+      return Key::Mouse2;
+    case SDL_BUTTON_X1:
+      return Key::Mouse3;
+    case SDL_BUTTON_X2:
+      return Key::Mouse4;
+    default:
+      return Key::None;
   }
 }
 
 int SdlDevices::gamepadAxis(int a) {
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return 0;
-    case SDL_CONTROLLER_AXIS_LEFTY: return 1;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return 2;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return 3;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return 4;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return 5;
-    default: return -1;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return 0;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return 1;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return 2;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return 3;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return 4;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return 5;
+    default:
+      return -1;
   }
 }
 
@@ -125,7 +142,9 @@ void SdlDevices::mouseTouch(int phase, float x, float y) {
 
 void SdlDevices::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: rt_.quit(); break;
+    case SDL_QUIT:
+      rt_.quit();
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
@@ -161,8 +180,10 @@ void SdlDevices::handle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-        if (controllers_.count(id)) SDL_GameControllerClose(c);
-        else controllers_[id] = c;
+        if (controllers_.count(id))
+          SDL_GameControllerClose(c);
+        else
+          controllers_[id] = c;
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -207,7 +228,8 @@ void SdlDevices::handle(const SDL_Event& e) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -218,7 +240,8 @@ void SdlDevices::applyCursor() {
   if (lock != appliedLock_) {
     // Locked: the cursor stays put and only deltas arrive; confined: it cannot leave the window.
     SDL_SetRelativeMouseMode(wanted == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
-    if (SDL_Window* w = SDL_GetMouseFocus()) SDL_SetWindowGrab(w, wanted == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
+    if (SDL_Window* w = SDL_GetMouseFocus())
+      SDL_SetWindowGrab(w, wanted == CursorLock::Confined ? SDL_TRUE : SDL_FALSE);
     appliedLock_ = lock;
   }
   if (visible != appliedVisible_) {

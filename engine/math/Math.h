@@ -71,8 +71,7 @@ float angleLerp(float a, float b, float f);
 // Moves angle a toward b by at most d degrees along the shorter way.
 float moveTowardAngle(float a, float b, float d);
 // Smooth damping toward a target (critically damped spring); velocity is carried by the caller.
-float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed = INFINITY);
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed = INFINITY);
 
 // --- vectors -----------------------------------------------------------------
 

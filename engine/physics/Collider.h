@@ -23,10 +23,10 @@ struct ColliderRec;
 struct ShapeDesc {
   enum class Kind { None, Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::None;
-  Vec3 size{0};      // box: full extents
-  float radius = 0;  // sphere, capsule
-  float height = 0;  // capsule: full height including the caps
-  int direction = 1; // capsule axis: 0 x, 1 y, 2 z
+  Vec3 size{0};       // box: full extents
+  float radius = 0;   // sphere, capsule
+  float height = 0;   // capsule: full height including the caps
+  int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
   std::shared_ptr<const TriangleMesh> mesh;
   bool convex = false;
   bool operator==(const ShapeDesc&) const = default;
@@ -51,7 +51,8 @@ class Collider : public Behaviour {
 
  protected:
   Collider() = default;
-  Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction), bounciness(o.bounciness) {}
+  Collider(const Collider& o)
+      : Behaviour(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction), bounciness(o.bounciness) {}
 
  private:
   friend class PhysicsWorld;

@@ -6,8 +6,15 @@
 namespace engine {
 
 ConeTwistJoint::ConeTwistJoint(const ConeTwistJoint& o)
-    : Component(o), connectedBody(o.connectedBody), anchor(o.anchor), axis(o.axis), swingAxis(o.swingAxis),
-      twistLimit(o.twistLimit), swingLimit1(o.swingLimit1), swingLimit2(o.swingLimit2), enableCollision(o.enableCollision) {}
+    : Component(o),
+      connectedBody(o.connectedBody),
+      anchor(o.anchor),
+      axis(o.axis),
+      swingAxis(o.swingAxis),
+      twistLimit(o.twistLimit),
+      swingLimit1(o.swingLimit1),
+      swingLimit2(o.swingLimit2),
+      enableCollision(o.enableCollision) {}
 
 void ConeTwistJoint::OnEnable() { scene().system<PhysicsWorld>().add(*this); }
 

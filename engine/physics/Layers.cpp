@@ -7,10 +7,9 @@ namespace engine {
 namespace {
 // Layers the engine and the game's scenes rely on; the rest are free for scenes to name.
 constexpr std::pair<int, const char*> kDefaultNames[] = {
-    {0, "Default"},  {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},
-    {5, "UI"},       {8, "Terrain"},       {9, "Walls"},          {10, "Vehicle"},
-    {11, "Player"},  {12, "Vehicle Mesh Collider"}, {13, "Bullet"}, {14, "Weapon"},
-    {15, "Ragdoll"}, {16, "Trigger"},
+    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},    {5, "UI"},
+    {8, "Terrain"}, {9, "Walls"},         {10, "Vehicle"},       {11, "Player"},  {12, "Vehicle Mesh Collider"},
+    {13, "Bullet"}, {14, "Weapon"},       {15, "Ragdoll"},       {16, "Trigger"},
 };
 const std::string kNoName;
 }  // namespace
@@ -49,8 +48,10 @@ bool Layers::collides(int a, int b) const {
 void Layers::setCollision(int a, int b, bool collide) {
   if (a < 0 || a >= kCount || b < 0 || b >= kCount) return;
   auto set = [&](int x, int y) {
-    if (collide) matrix_[static_cast<size_t>(x)] |= 1u << y;
-    else matrix_[static_cast<size_t>(x)] &= ~(1u << y);
+    if (collide)
+      matrix_[static_cast<size_t>(x)] |= 1u << y;
+    else
+      matrix_[static_cast<size_t>(x)] &= ~(1u << y);
   };
   set(a, b);
   set(b, a);

@@ -20,7 +20,8 @@ constexpr btTypedConstraintType kLockType = D6_CONSTRAINT_TYPE;
 float shapeVolume(const ShapeDesc& d, Vec3 s) {
   Vec3 a = glm::abs(s);
   switch (d.kind) {
-    case ShapeDesc::Kind::Box: return d.size.x * d.size.y * d.size.z * a.x * a.y * a.z;
+    case ShapeDesc::Kind::Box:
+      return d.size.x * d.size.y * d.size.z * a.x * a.y * a.z;
     case ShapeDesc::Kind::Sphere: {
       float r = d.radius * std::max({a.x, a.y, a.z});
       return 4.0f / 3.0f * kPi * r * r * r;
@@ -40,7 +41,8 @@ float shapeVolume(const ShapeDesc& d, Vec3 s) {
       Vec3 e = glm::max(hi - lo, Vec3(0.01f));
       return e.x * e.y * e.z;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -108,7 +110,8 @@ std::unique_ptr<btCollisionShape> WorldImpl::makeShape(ColliderRec& r, bool dyna
   switch (d.kind) {
     case ShapeDesc::Kind::Box:
       return std::make_unique<btBoxShape>(bt(glm::max(d.size * s * 0.5f, Vec3(1e-4f))));
-    case ShapeDesc::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius * maxScale, 1e-4f));
+    case ShapeDesc::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(d.radius * maxScale, 1e-4f));
     case ShapeDesc::Kind::Capsule: {
       int dir = std::clamp(d.direction, 0, 2);
       float radius = std::max(d.radius * std::max(s[(dir + 1) % 3], s[(dir + 2) % 3]), 1e-4f);
@@ -151,7 +154,8 @@ std::unique_ptr<btCollisionShape> WorldImpl::makeShape(ColliderRec& r, bool dyna
       r.meshData = std::move(array);
       return shape;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -366,7 +370,9 @@ void WorldImpl::pushBodySettings(BodyRec& b, float dt) {
     bool readd = b.inWorld && (kinematic != 0) != (rb.getInvMass() == 0);
     if (readd) removeBodyFromWorld(b);
     rb.setMassProps(kinematic ? 0 : mass, kinematic ? btVector3(0, 0, 0) : bt(moments));
-    if (kinematic) rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic)
+      rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                           ~btCollisionObject::CF_STATIC_OBJECT);
     rb.updateInertiaTensor();
     if (readd) addBodyToWorld(b);
     b.mass = mass;
@@ -385,7 +391,8 @@ void WorldImpl::pushBodySettings(BodyRec& b, float dt) {
   }
   if (body.constraints != b.constraints) {
     uint32_t c = body.constraints;
-    rb.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+    rb.setLinearFactor(
+        btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
     bool all = (c & kFreezeRotation) == kFreezeRotation;
     rb.setAngularFactor(all ? 0 : 1);
     if (!b.lock) b.lock = std::make_unique<AxisLock>(rb);
@@ -459,7 +466,8 @@ void WorldImpl::refreshJoints() {
       j->constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
       j->b = &b;
     } else {
-      j->constraint = std::make_unique<btConeTwistConstraint>(*a.rb, btTypedConstraint::getFixedBody(), frameA, worldFrame);
+      j->constraint =
+          std::make_unique<btConeTwistConstraint>(*a.rb, btTypedConstraint::getFixedBody(), frameA, worldFrame);
       j->b = nullptr;
     }
     j->a = &a;

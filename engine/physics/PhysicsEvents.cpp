@@ -42,8 +42,10 @@ size_t componentStamp(const ColliderRec& r) {
 void PairIndex::reset(size_t expected) {
   size_t want = 16;
   while (want < expected * 2) want <<= 1;
-  if (slots_.size() != want) slots_.assign(want, Slot{{0, 0}, kNone});
-  else std::fill(slots_.begin(), slots_.end(), Slot{{0, 0}, kNone});
+  if (slots_.size() != want)
+    slots_.assign(want, Slot{{0, 0}, kNone});
+  else
+    std::fill(slots_.begin(), slots_.end(), Slot{{0, 0}, kNone});
   used_ = 0;
 }
 
@@ -140,8 +142,8 @@ void WorldImpl::collectEvents() {
       bool trigger = c0->isTrigger || c1->isTrigger;
       if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       bool swap = c1->id() < c0->id();
-      found[count++] = {{swap ? c1->id() : c0->id(), swap ? c0->id() : c1->id()}, swap ? c1 : c0, swap ? c0 : c1,
-                        trigger, swap, k};
+      found[count++] = {
+          {swap ? c1->id() : c0->id(), swap ? c0->id() : c1->id()}, swap ? c1 : c0, swap ? c0 : c1, trigger, swap, k};
     }
     if (count > 1) std::sort(found, found + count, [](const Found& x, const Found& y) { return x.key < y.key; });
     for (int k = 0; k < count; ++k) {
@@ -206,9 +208,12 @@ void WorldImpl::dispatchEvents(std::vector<PairState>& prev) {
         deliver(scene, targets, kTriggerNames[kind], [&](Behaviour& b) {
           Collider* o = otherHandle.get();
           if (!o) return;
-          if (kind == kEnter) b.OnTriggerEnter(*o);
-          else if (kind == kStay) b.OnTriggerStay(*o);
-          else b.OnTriggerExit(*o);
+          if (kind == kEnter)
+            b.OnTriggerEnter(*o);
+          else if (kind == kStay)
+            b.OnTriggerStay(*o);
+          else
+            b.OnTriggerExit(*o);
         });
         continue;
       }
@@ -233,9 +238,12 @@ void WorldImpl::dispatchEvents(std::vector<PairState>& prev) {
       c.relativeVelocity = side == 0 ? relative : -relative;
       deliver(scene, targets, kContactNames[kind], [&](Behaviour& b) {
         if (!s.alive || !s.a || !s.b) return;
-        if (kind == kEnter) b.OnCollisionEnter(c);
-        else if (kind == kStay) b.OnCollisionStay(c);
-        else b.OnCollisionExit(c);
+        if (kind == kEnter)
+          b.OnCollisionEnter(c);
+        else if (kind == kStay)
+          b.OnCollisionStay(c);
+        else
+          b.OnCollisionExit(c);
       });
     }
   };

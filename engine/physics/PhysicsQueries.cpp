@@ -147,7 +147,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     RaycastHit h;
     h.collider = filter.world.colliderOf(r.m_collisionObject, child);
     h.rigidbody = filter.world.bodyOf(r.m_collisionObject);
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     h.normal = engine::normalized(vec(n));
     h.point = vec(from.lerp(to, r.m_hitFraction));
     h.distance = r.m_hitFraction * (to - from).length();
@@ -277,7 +278,8 @@ std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Q
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
   if (!finite(center) || !std::isfinite(radius)) {
-    Log::warningOnce("query-nan:overlapSphere", "Physics.overlapSphere: a value that is not finite was given; nothing found");
+    Log::warningOnce("query-nan:overlapSphere",
+                     "Physics.overlapSphere: a value that is not finite was given; nothing found");
     return {};
   }
   if (radius <= 0) return {};

@@ -16,9 +16,10 @@ constexpr float kSlipSpeedFloor = 0.5f;  // m/s: keeps slip ratios finite near a
 constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wheels
 constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
 constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
-constexpr float kMinSuspensionCos = 0.2f;  // steepest ground (about 78 degrees off the suspension axis) the damper reads
-constexpr float kMinWheelMass = 0.1f;    // kg
-constexpr float kAnchorRate = 0.2f;      // share of a gripping contact's drift taken back per step
+constexpr float kMinSuspensionCos =
+    0.2f;                              // steepest ground (about 78 degrees off the suspension axis) the damper reads
+constexpr float kMinWheelMass = 0.1f;  // kg
+constexpr float kAnchorRate = 0.2f;    // share of a gripping contact's drift taken back per step
 
 using detail::bt;
 using detail::vec;
@@ -62,13 +63,17 @@ template <class F>
 float bisect(float lo, float hi, F&& h) {
   for (int i = 0; i < kBisections; ++i) {
     float mid = 0.5f * (lo + hi);
-    if (h(mid) > 0) hi = mid;
-    else lo = mid;
+    if (h(mid) > 0)
+      hi = mid;
+    else
+      lo = mid;
   }
   return 0.5f * (lo + hi);
 }
 
-float curvePeak(const WheelFrictionCurve& c) { return std::max(c.extremumValue, c.asymptoteValue) * std::max(c.stiffness, 0.0f); }
+float curvePeak(const WheelFrictionCurve& c) {
+  return std::max(c.extremumValue, c.asymptoteValue) * std::max(c.stiffness, 0.0f);
+}
 
 // Weight shares that balance the body about its centre of mass: the least-norm solution of
 // sum w = 1, sum w x = 0, sum w z = 0 over the wheels' positions in the body's ground plane.
@@ -78,12 +83,18 @@ std::vector<float> weightShares(const std::vector<Vec2>& pos) {
   if (n < 2) return w;
   double m[3][3] = {{double(n), 0, 0}, {0, 0, 0}, {0, 0, 0}};
   for (Vec2 p : pos) {
-    m[0][1] += p.x; m[0][2] += p.y;
-    m[1][1] += p.x * p.x; m[1][2] += p.x * p.y; m[2][2] += p.y * p.y;
+    m[0][1] += p.x;
+    m[0][2] += p.y;
+    m[1][1] += p.x * p.x;
+    m[1][2] += p.x * p.y;
+    m[2][2] += p.y * p.y;
   }
-  m[1][0] = m[0][1]; m[2][0] = m[0][2]; m[2][1] = m[1][2];
+  m[1][0] = m[0][1];
+  m[2][0] = m[0][2];
+  m[2][1] = m[1][2];
   // A little regularisation keeps wheels in one line (a bike) solvable.
-  m[1][1] += 1e-6; m[2][2] += 1e-6;
+  m[1][1] += 1e-6;
+  m[2][2] += 1e-6;
   double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
   if (std::abs(det) < 1e-12) return w;
@@ -294,7 +305,8 @@ void solveWheels(WorldImpl& world, float dt) {
     m.invInertia = inv;
     float linDamp = std::pow(1 - rb.getLinearDamping(), dt);
     float angDamp = std::pow(1 - rb.getAngularDamping(), dt);
-    m.v = vec(rb.getLinearVelocity()) * linDamp + (vec(rb.getTotalForce()) * m.invMass + vec(rb.getGravity())) * dt * m.linearFactor;
+    m.v = vec(rb.getLinearVelocity()) * linDamp +
+          (vec(rb.getTotalForce()) * m.invMass + vec(rb.getGravity())) * dt * m.linearFactor;
     m.w = vec(rb.getAngularVelocity()) * angDamp + vec(inv * rb.getTotalTorque()) * dt;
 
     // Weight shares from the wheels' places about the centre of mass, in the body's ground plane.
@@ -344,7 +356,6 @@ void solveWheels(WorldImpl& world, float dt) {
         if (s.overshoot > 0 && s.kN > 0) Pn = std::max(Pn, (kBumpStopRate * s.overshoot / dt - vn) / s.kN);
         s.Pn = std::max(Pn, 0.0f);
         m.apply(s.up * s.Pn, s.app);
-
 
         float Fz = s.Pn / dt;
         Vec3 rel = m.at(s.app) - s.groundVel;
@@ -410,15 +421,15 @@ void solveWheels(WorldImpl& world, float dt) {
         s.slipX = slipX(Px);
         s.slipY = slipY(Py);
         m.apply(s.fwd * s.Px + s.side * s.Py, s.app);
-
-
       }
     }
 
     for (WheelState& s : states) {
       if (!s.grounded) continue;
       Vec3 rel = m.at(s.app) - s.groundVel;
-      s.vx = dot(rel, s.fwd) - (s.locked ? 0 : (s.omega1 - s.Px * std::max(s.wheel->radius, 0.01f) / s.inertia) * std::max(s.wheel->radius, 0.01f));
+      s.vx = dot(rel, s.fwd) - (s.locked ? 0
+                                         : (s.omega1 - s.Px * std::max(s.wheel->radius, 0.01f) / s.inertia) *
+                                               std::max(s.wheel->radius, 0.01f));
       s.vy = dot(rel, s.side);
     }
     // Hand the impulses to Bullet as forces over the step, and react on a moving ground.

@@ -63,7 +63,8 @@ int runApp(const AppOptions& o, const AppHooks& hooks) {
   }
 
   if (o.headless && !o.screenshot.empty()) {
-    std::fprintf(stderr, "dastrova: --screenshot needs a window (SDL_VIDEODRIVER=offscreen draws one without a display)\n");
+    std::fprintf(stderr,
+                 "dastrova: --screenshot needs a window (SDL_VIDEODRIVER=offscreen draws one without a display)\n");
     return 2;
   }
   if (!o.headless) {

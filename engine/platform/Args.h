@@ -10,11 +10,11 @@ namespace engine {
 
 struct AppOptions {
   bool headless = false;
-  std::string scene;       // empty: the default scene
-  int64_t frames = -1;     // < 0: until quit
-  double dt = 0;           // fixed frame time; 0: wall time (1/60 s when headless)
+  std::string scene;    // empty: the default scene
+  int64_t frames = -1;  // < 0: until quit
+  double dt = 0;        // fixed frame time; 0: wall time (1/60 s when headless)
   uint64_t seed = 1;
-  std::string dataDir;     // empty: the user's data directory
+  std::string dataDir;  // empty: the user's data directory
   std::string script;
   std::vector<std::string> inspect;
   std::string report;

@@ -1,8 +1,7 @@
-#include <epoxy/gl.h>
-
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +37,6 @@ std::string timestampName() {
 
 }  // namespace
 
-
 Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
 
 std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, std::string& error) {
@@ -64,7 +62,8 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
   // SDL falls back to its display-less drivers on its own; a player without a display wants to
   // hear so, and only an explicit SDL_VIDEODRIVER choice (tests) renders off screen.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && (!askedDriver || std::string(asked).find(driver) == std::string::npos)) {
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (!askedDriver || std::string(asked).find(driver) == std::string::npos)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = noDisplay;
     return nullptr;
@@ -84,7 +83,8 @@ std::unique_ptr<Window> Window::open(Runtime& rt, const WindowOptions& options, 
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  w->window_ =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!w->window_) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless, or under xvfb-run";
     return nullptr;
@@ -132,8 +132,9 @@ Window::~Window() {
   if (presented_ > 1) {
     double seconds = nowSeconds() - firstPresentAt_;
     char line[128];
-    std::snprintf(line, sizeof line, "Presented %lld frames in %.1f s (%.1f per second)", static_cast<long long>(presented_),
-                  seconds, seconds > 0 ? static_cast<double>(presented_ - 1) / seconds : 0.0);
+    std::snprintf(line, sizeof line, "Presented %lld frames in %.1f s (%.1f per second)",
+                  static_cast<long long>(presented_), seconds,
+                  seconds > 0 ? static_cast<double>(presented_ - 1) / seconds : 0.0);
     Log::info(line);
   }
   renderer_.reset();  // GL objects go while the context is still current
@@ -184,20 +185,25 @@ bool Window::writeScreenshot(const std::string& path, std::string& error) {
 void Window::present() {
   InputState& in = rt_.input();
   DisplayState& d = DisplayState::of(rt_);
-  if (in.getKeyDown(Key::F11) || (in.getKeyDown(Key::Return) && (in.getKey(Key::LeftAlt) || in.getKey(Key::RightAlt)))) {
+  if (in.getKeyDown(Key::F11) ||
+      (in.getKeyDown(Key::Return) && (in.getKey(Key::LeftAlt) || in.getKey(Key::RightAlt)))) {
     d.fullScreen = !d.fullScreen;
     SDL_SetWindowFullscreen(window_, d.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
   std::string error;
   if (in.getKeyDown(Key::F12)) {
     std::string name = timestampName();
-    if (writeScreenshot(name, error)) Log::info("Screenshot saved to " + name);
-    else Log::error("Screenshot failed: " + error);
+    if (writeScreenshot(name, error))
+      Log::info("Screenshot saved to " + name);
+    else
+      Log::error("Screenshot failed: " + error);
   }
   bool finalShot = options_.screenshotFrame >= 0 ? presented_ + 1 == options_.screenshotFrame : rt_.quitRequested();
   if (!options_.screenshotPath.empty() && finalShot) {
-    if (writeScreenshot(options_.screenshotPath, error)) Log::info("Screenshot saved to " + options_.screenshotPath);
-    else Log::error("Screenshot failed: " + error);
+    if (writeScreenshot(options_.screenshotPath, error))
+      Log::info("Screenshot saved to " + options_.screenshotPath);
+    else
+      Log::error("Screenshot failed: " + error);
   }
   SDL_GL_SwapWindow(window_);
   if (presented_++ == 0) firstPresentAt_ = nowSeconds();

@@ -19,11 +19,11 @@ enum class CameraClear { Sky, SolidColor };
 
 class Camera : public Behaviour {
  public:
-  float fieldOfView = 60;       // vertical, degrees
-  float nearClipPlane = 0.3f;   // metres
-  float farClipPlane = 1000;    // metres
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClipPlane = 0.3f;  // metres
+  float farClipPlane = 1000;   // metres
   bool orthographic = false;
-  float orthographicSize = 5;   // half the view height in metres
+  float orthographicSize = 5;  // half the view height in metres
   CameraClear clearFlags = CameraClear::Sky;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 

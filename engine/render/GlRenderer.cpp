@@ -1,12 +1,11 @@
-#include <epoxy/gl.h>
-
 #include "engine/render/GlRenderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 
 #include "engine/core/Runtime.h"
@@ -25,11 +24,11 @@ namespace engine {
 
 namespace {
 
-constexpr int kFloatsPerInstance = 24;  // model 16, colour 4, emission 4
-constexpr int kFloatsPerSprite = 9;     // position 3, uv 2, colour 4
-constexpr int kFloatsPerLine = 7;       // position 3, colour 4
-constexpr float kShadowReach = 120;     // metres behind the shadowed region that still cast into it
-constexpr float kFogOpaqueDepth = 2.3f; // fog density × distance where the fog hides 99.5%
+constexpr int kFloatsPerInstance = 24;   // model 16, colour 4, emission 4
+constexpr int kFloatsPerSprite = 9;      // position 3, uv 2, colour 4
+constexpr int kFloatsPerLine = 7;        // position 3, colour 4
+constexpr float kShadowReach = 120;      // metres behind the shadowed region that still cast into it
+constexpr float kFogOpaqueDepth = 2.3f;  // fog density × distance where the fog hides 99.5%
 
 struct Plane {
   Vec3 n;
@@ -40,7 +39,8 @@ struct Plane {
 std::array<Plane, 6> frustumPlanes(const Mat4& m) {
   std::array<Plane, 6> p;
   auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
-  Vec4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  Vec4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                    row(3) - row(1), row(3) + row(2), row(3) - row(2)};
   for (int i = 0; i < 6; ++i) {
     float len = glm::length(Vec3(planes[i]));
     p[static_cast<size_t>(i)] = {Vec3(planes[i]) / len, planes[i].w / len};
@@ -82,7 +82,8 @@ void bindInstances(GLuint buffer, size_t floatOffset) {
 void pushInstance(std::vector<float>& out, const Item& it) {
   const float* m = glm::value_ptr(it.model);
   out.insert(out.end(), m, m + 16);
-  out.insert(out.end(), {it.color.r, it.color.g, it.color.b, it.color.a, it.emission.r, it.emission.g, it.emission.b, 0});
+  out.insert(out.end(),
+             {it.color.r, it.color.g, it.color.b, it.color.a, it.emission.r, it.emission.g, it.emission.b, 0});
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ struct GlRenderer::Impl {
       const MeshRenderer& r = *b.renderer;
       if (r.transform().version() != b.transform || r.material.get() != b.materialPtr || r.mesh.get() != b.meshPtr)
         return true;
-      if ((r.material ? r.material->version() : 0) != b.material || (r.mesh ? r.mesh->version() : 0) != b.mesh) return true;
+      if ((r.material ? r.material->version() : 0) != b.material || (r.mesh ? r.mesh->version() : 0) != b.mesh)
+        return true;
     }
     return false;
   }
@@ -389,7 +391,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   std::vector<const Item*> visible;
   for (const Item& it : items)
     if (sphereVisible(planes, it.centre, it.radius)) visible.push_back(&it);
-  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  std::sort(transparent.begin(), transparent.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
   instanceData.clear();
   size_t castersAt = 0;
   for (const Item* it : casters) pushInstance(instanceData, *it);
@@ -400,7 +403,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     if (sphereVisible(planes, it.centre, it.radius)) pushInstance(instanceData, it);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                  instanceData.data());
 
   // Draws runs of items that share a group; offset counts instances from `base`.
   // The lit program for a texture (white is the stand-in for none).
@@ -504,7 +508,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
 
   // The nearest lamps light the frame.
   std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-    return distance(a->transform().position(), camPos) - a->range < distance(b->transform().position(), camPos) - b->range;
+    return distance(a->transform().position(), camPos) - a->range <
+           distance(b->transform().position(), camPos) - b->range;
   });
   int nLights = std::min(static_cast<int>(locals.size()), gl::kMaxLights);
   std::vector<Vec4> lpos, lcol, lspot;
@@ -525,8 +530,9 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     }
   glActiveTexture(GL_TEXTURE2);
   std::vector<Vec4> spheres;
-  for (int i = 0; i < nLights; ++i) spheres.emplace_back(lpos[static_cast<size_t>(i)].x, lpos[static_cast<size_t>(i)].y,
-                                                          lpos[static_cast<size_t>(i)].z, locals[static_cast<size_t>(i)]->range);
+  for (int i = 0; i < nLights; ++i)
+    spheres.emplace_back(lpos[static_cast<size_t>(i)].x, lpos[static_cast<size_t>(i)].y, lpos[static_cast<size_t>(i)].z,
+                         locals[static_cast<size_t>(i)]->range);
   lightTiles.upload(spheres, viewProj, camPos, cam.nearClipPlane, width, height);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
@@ -539,7 +545,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   batchConstants();
   std::vector<std::pair<float, const Batch*>> inView;
   for (const Batch& b : batches)
-    if (sphereVisible(planes, b.centre, b.radius)) inView.emplace_back(std::max(distance(camPos, b.centre) - b.radius, 0.0f), &b);
+    if (sphereVisible(planes, b.centre, b.radius))
+      inView.emplace_back(std::max(distance(camPos, b.centre) - b.radius, 0.0f), &b);
   std::sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [d, b] : inView) {
     glBindVertexArray(b->mesh.vao);
@@ -607,7 +614,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   });
   for (ParticleSystem* ps : systems) {
     if (ps->particles().empty()) continue;
-    Color tint = ps->material ? (ps->material->hasColor("_TintColor") ? ps->material->getColor("_TintColor") : ps->material->color())
+    Color tint = ps->material ? (ps->material->hasColor("_TintColor") ? ps->material->getColor("_TintColor")
+                                                                      : ps->material->color())
                               : Color::white();
     auto& out = spriteData[ps->blend == ParticleBlend::Additive ? 1 : 0];
     for (const Particle& p : ps->particles()) {
@@ -661,7 +669,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     glUniformMatrix4fv(loc(line, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData.size() * sizeof(float)), lineData.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData.size() * sizeof(float)), lineData.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineData.size() / kFloatsPerLine));
     ++mainCalls;
   }

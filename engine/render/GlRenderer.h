@@ -14,12 +14,12 @@ namespace engine {
 class Runtime;
 
 struct RenderStats {
-  int drawCalls = 0;      // this frame, shadow pass included
+  int drawCalls = 0;  // this frame, shadow pass included
   int shadowDrawCalls = 0;
   int triangles = 0;
-  int instances = 0;      // renderers drawn through instancing
+  int instances = 0;  // renderers drawn through instancing
   int batchedRenderers = 0;
-  int lights = 0;         // point and spot lights used
+  int lights = 0;  // point and spot lights used
   int particles = 0;
 };
 

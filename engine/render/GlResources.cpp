@@ -1,6 +1,6 @@
-#include <epoxy/gl.h>
-
 #include "engine/render/GlResources.h"
+
+#include <epoxy/gl.h>
 
 #include "engine/render/GlShaders.h"
 
@@ -21,7 +21,8 @@ void upload(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vec3>* emission, b
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     auto attrib = [&](GLuint loc, int size, int offset) {
       glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<uintptr_t>(offset * 4)));
+      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(offset * 4)));
     };
     attrib(kPosition, 3, 0);
     attrib(kNormal, 3, 3);
@@ -51,8 +52,8 @@ void upload(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vec3>* emission, b
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   gpu.version = mesh.version();

@@ -1,6 +1,6 @@
-#include <epoxy/gl.h>
-
 #include "engine/render/GlShaders.h"
+
+#include <epoxy/gl.h>
 
 #include <vector>
 
@@ -11,14 +11,16 @@ namespace {
 std::string header(bool gles, bool fragment, const std::string& defines) {
   std::string h = gles ? "#version 300 es\n" : "#version 330 core\n";
   if (gles)
-    h += fragment ? "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp usampler2D;\n"
+    h += fragment ? "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp "
+                    "usampler2D;\n"
                   : "precision highp float;\n";
   h += "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
   h += "#define LIGHT_TILE " + std::to_string(kLightTile) + "\n";
   return h + defines;
 }
 
-unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error, const std::string& defines) {
+unsigned compile(GLenum type, const char* body, bool gles, const char* name, std::string& error,
+                 const std::string& defines) {
   std::string src = header(gles, type == GL_FRAGMENT_SHADER, defines) + body;
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();

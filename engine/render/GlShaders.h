@@ -14,9 +14,14 @@ inline constexpr int kLightTile = 16;
 
 // Vertex attribute locations shared by every mesh program.
 enum Attrib : unsigned {
-  kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kEmission = 4,
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kColor = 3,
+  kEmission = 4,
   kInstanceModel = 5,  // four columns: 5..8
-  kInstanceColor = 9, kInstanceEmission = 10,
+  kInstanceColor = 9,
+  kInstanceEmission = 10,
 };
 
 extern const char* const kLitVertex;

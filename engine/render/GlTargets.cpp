@@ -1,6 +1,6 @@
-#include <epoxy/gl.h>
-
 #include "engine/render/GlTargets.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>

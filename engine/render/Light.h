@@ -13,12 +13,12 @@ class Light : public Behaviour {
  public:
   LightType type = LightType::Point;
   Color color = Color::white();
-  float intensity = 1;    // multiplier of colour; brake lights run 0..8
-  float range = 10;       // metres (point and spot)
-  float spotAngle = 30;   // full cone angle, degrees (spot)
-  bool shadows = true;    // directional only
-  bool halo = true;       // point and spot: a glow sprite at the light, scaled by intensity
-  float haloSize = 0;     // metres; 0 picks one from the range
+  float intensity = 1;   // multiplier of colour; brake lights run 0..8
+  float range = 10;      // metres (point and spot)
+  float spotAngle = 30;  // full cone angle, degrees (spot)
+  bool shadows = true;   // directional only
+  bool halo = true;      // point and spot: a glow sprite at the light, scaled by intensity
+  float haloSize = 0;    // metres; 0 picks one from the range
 
   void OnEnable() override;
   void OnDisable() override;

@@ -82,8 +82,9 @@ void ParticleSystem::simulate(float dt) {
     p.velocity += g * dt;
     p.position += p.velocity * dt;
   }
-  live_.particles.erase(std::remove_if(live_.particles.begin(), live_.particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                   live_.particles.end());
+  live_.particles.erase(std::remove_if(live_.particles.begin(), live_.particles.end(),
+                                       [](const Particle& p) { return p.age >= p.lifetime; }),
+                        live_.particles.end());
 
   if (!live_.playing) return;
   live_.time += dt;

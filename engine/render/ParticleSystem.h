@@ -27,27 +27,27 @@ struct Particle {
 class ParticleSystem : public Behaviour {
  public:
   // Emission.
-  bool emitting = true;          // emission on/off; live particles finish either way
-  float rateOverTime = 10;       // particles per second while emitting
-  int burstCount = 0;            // particles emitted at once when the system plays
+  bool emitting = true;     // emission on/off; live particles finish either way
+  float rateOverTime = 10;  // particles per second while emitting
+  int burstCount = 0;       // particles emitted at once when the system plays
   bool looping = true;
-  float duration = 5;            // seconds of emission when not looping
+  float duration = 5;  // seconds of emission when not looping
   bool playOnAwake = true;
   int maxParticles = 1000;
   // Each particle at birth.
   Color startColor = Color::white();
-  float startLifetime = 5;       // seconds
-  float startSpeed = 5;          // metres per second along the shape's direction
-  float startSize = 1;           // metres
-  float gravityModifier = 0;     // × 9.81 m/s² downward
+  float startLifetime = 5;    // seconds
+  float startSpeed = 5;       // metres per second along the shape's direction
+  float startSize = 1;        // metres
+  float gravityModifier = 0;  // × 9.81 m/s² downward
   SimulationSpace simulationSpace = SimulationSpace::Local;
   // Over its life: size and colour move from the start values toward these factors.
   float endSizeFactor = 1;
   Color endColorFactor{1, 1, 1, 0};  // fades out by default
   // Shape: a cone around the object's forward axis, or a sphere.
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25;         // cone half angle, degrees
-  float shapeRadius = 0.1f;      // metres
+  float shapeAngle = 25;     // cone half angle, degrees
+  float shapeRadius = 0.1f;  // metres
   ParticleBlend blend = ParticleBlend::Alpha;
   // Optional; its "_TintColor" (or base colour) multiplies the particles' colour.
   std::shared_ptr<Material> material;

@@ -23,8 +23,8 @@ struct RenderSettings {
   Color ambientSky{0.42f, 0.48f, 0.58f, 1};   // ambient light from above
   bool fog = true;
   Color fogColor{0.72f, 0.82f, 0.93f, 1};
-  float fogDensity = 0.004f;   // exponential squared, per metre
-  float shadowDistance = 60;   // metres from the camera that receive the sun's shadow
+  float fogDensity = 0.004f;    // exponential squared, per metre
+  float shadowDistance = 60;    // metres from the camera that receive the sun's shadow
   int shadowResolution = 1024;  // texels square; 2048 is sharper and costs about a third of a frame more
   float shadowStrength = 0.8f;  // 0 no shadow, 1 black
   static void describe(Describer<RenderSettings>& d);

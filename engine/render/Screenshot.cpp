@@ -1,6 +1,6 @@
-#include <epoxy/gl.h>
-
 #include "engine/render/Screenshot.h"
+
+#include <epoxy/gl.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -24,7 +24,8 @@ StaticBatch StaticBatch::build(const std::vector<MeshRenderer*>& renderers) {
     const Mat4& m = r->transform().localToWorld();
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     Vec3 centre = Vec3(m * Vec4(src.bounds().center, 1));
-    int cx = static_cast<int>(std::floor(centre.x / kCellSize)), cz = static_cast<int>(std::floor(centre.z / kCellSize));
+    int cx = static_cast<int>(std::floor(centre.x / kCellSize)),
+        cz = static_cast<int>(std::floor(centre.z / kCellSize));
     const std::shared_ptr<Texture>& tex = r->material ? r->material->texture() : nullptr;
     Key key{tex.get(), r->castShadows, cx, cz};
     auto [it, fresh] = index.try_emplace(key, out.parts.size());

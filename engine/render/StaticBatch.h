@@ -14,11 +14,11 @@ namespace engine {
 class MeshRenderer;
 
 struct StaticBatchPart {
-  std::shared_ptr<Mesh> mesh;           // world-space positions, baked colours
-  std::vector<Vec3> emission;           // per vertex
-  std::shared_ptr<Texture> texture;     // null: untextured
+  std::shared_ptr<Mesh> mesh;        // world-space positions, baked colours
+  std::vector<Vec3> emission;        // per vertex
+  std::shared_ptr<Texture> texture;  // null: untextured
   bool castShadows = true;
-  int sources = 0;                      // renderers merged into it
+  int sources = 0;  // renderers merged into it
 };
 
 struct StaticBatch {

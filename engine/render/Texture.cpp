@@ -19,7 +19,8 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, std::string* err
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
-    std::string msg = "Cannot load texture \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    std::string msg =
+        "Cannot load texture \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     if (error) *error = msg;
     Log::error(msg);
     return nullptr;
@@ -32,9 +33,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, std::string* err
   return t;
 }
 
-std::shared_ptr<Texture> Texture::solid(Color c, int size) {
-  return checker(c, c, size, size);
-}
+std::shared_ptr<Texture> Texture::solid(Color c, int size) { return checker(c, c, size, size); }
 
 std::shared_ptr<Texture> Texture::checker(Color a, Color b, int size, int cell) {
   auto t = std::make_shared<Texture>();

@@ -11,9 +11,7 @@ namespace {
 struct InputFixture : ::testing::Test {
   InputState in;
   Runtime rt{RuntimeOptions::quiet()};
-  void frame(float dt = 0.1f) {
-    in.updateAxes(dt);
-  }
+  void frame(float dt = 0.1f) { in.updateAxes(dt); }
   void next() { in.beginFrame(); }
 };
 

@@ -32,9 +32,9 @@ TEST(Math, EulerRoundTripsInZeroTo360) {
     Vec3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},        {{10, 20, 30}, {10, 20, 30}},   {{-10, 0, 0}, {350, 0, 0}},
-      {{0, -90, 0}, {0, 270, 0}},    {{0, 0, 359.5f}, {0, 0, 359.5f}}, {{45, 180, 90}, {45, 180, 90}},
-      {{0, 720, 0}, {0, 0, 0}},      {{80, 10, 20}, {80, 10, 20}},   {{-80, 350, 0}, {280, 350, 0}},
+      {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}}, {{0, 0, 359.5f}, {0, 0, 359.5f}}, {{45, 180, 90}, {45, 180, 90}},
+      {{0, 720, 0}, {0, 0, 0}},   {{80, 10, 20}, {80, 10, 20}},     {{-80, 350, 0}, {280, 350, 0}},
   };
   for (const Case& c : cases) {
     Vec3 e = eulerAngles(euler(c.in));
@@ -42,8 +42,8 @@ TEST(Math, EulerRoundTripsInZeroTo360) {
       EXPECT_GE(e[i], 0.0f);
       EXPECT_LT(e[i], 360.0f);
       float d = std::fabs(e[i] - c.out[i]);
-      EXPECT_TRUE(d < 0.01f || std::fabs(d - 360) < 0.01f) << "in " << c.in[0] << "," << c.in[1] << "," << c.in[2]
-                                                           << " axis " << i << " got " << e[i];
+      EXPECT_TRUE(d < 0.01f || std::fabs(d - 360) < 0.01f)
+          << "in " << c.in[0] << "," << c.in[1] << "," << c.in[2] << " axis " << i << " got " << e[i];
     }
     expectSameRotation(euler(e), euler(c.in));
   }
@@ -79,12 +79,9 @@ TEST(Math, AnglesAcrossZero) {
     float a, b, f, lerp;
   };
   const Case cases[] = {
-      {350, 10, 0.5f, 360},  // the short way across 0/360
-      {10, 350, 0.5f, 0},
-      {0, 180, 1, 180},      // exactly 180 stays positive: (-180, 180]
-      {0, -180, 1, 180},
-      {0, 190, 1, -170},
-      {20, 40, 2, 40},       // factor clamped
+      {350, 10, 0.5f, 360},                                      // the short way across 0/360
+      {10, 350, 0.5f, 0},   {0, 180, 1, 180},                    // exactly 180 stays positive: (-180, 180]
+      {0, -180, 1, 180},    {0, 190, 1, -170}, {20, 40, 2, 40},  // factor clamped
   };
   for (auto& c : cases) EXPECT_NEAR(angleLerp(c.a, c.b, c.f), c.lerp, 1e-4f) << c.a << "->" << c.b;
   const float wraps[][2] = {{370, 10}, {-10, 350}, {360, 0}, {0, 0}, {-720, 0}, {359.9f, 359.9f}};

@@ -58,8 +58,8 @@ TEST(Prefs, SurviveARestartThroughTheRuntime) {
     EXPECT_FALSE(rt.prefs().dirty());
   }
   RuntimeOptions ro = RuntimeOptions::quiet();
-    ro.dataDir = dir;
-    Runtime rt(ro);
+  ro.dataDir = dir;
+  Runtime rt(ro);
   EXPECT_EQ(Prefs::getInt("Lang"), 1);
   EXPECT_EQ(Prefs::getFloat("HWhelee"), 0.1f);  // exact round trip
   EXPECT_EQ(Prefs::getString("odd key\nwith %"), "value with spaces\tand\nlines");
@@ -86,7 +86,8 @@ TEST(Prefs, DamagedOrTruncatedFilesWarnOnceReadEmptyAndAreKeptAside) {
     for (auto& l : rt.log().lines()) warnings += l.level == LogLevel::Warning;
     EXPECT_EQ(warnings, 1u) << i;
     int aside = 0;
-    for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find(".damaged-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+      aside += e.path().filename().string().find(".damaged-") != std::string::npos;
     EXPECT_EQ(aside, 1) << i;
   }
   std::map<std::string, PrefsStore::Value, std::less<>> parsed;

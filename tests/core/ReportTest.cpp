@@ -70,11 +70,12 @@ TEST(Report, WritesDescribedFieldsWithReferencesByName) {
   rt.frame(0.5);
   JsonWriter w(false);
   writeSnapshot(w, rt, {"Moto1", "Ghost"});
-  EXPECT_EQ(w.str(),
-            "{\"frame\":1,\"time\":0.33333334,\"scene\":\"t\",\"objects\":{\"Moto1\":{\"active\":true,\"position\":[1,2,3],"
-            "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.1,"
-            "\"crash\":false,\"label\":\"فارسی \\\"quoted\\\"\",\"bikeSetting.maxWheelie\":40,"
-            "\"bikeSetting.gears\":[-10,9,6],\"target\":\"Seat\",\"tint\":[1,0.5,0,1]}}},\"Ghost\":null}}");
+  EXPECT_EQ(
+      w.str(),
+      "{\"frame\":1,\"time\":0.33333334,\"scene\":\"t\",\"objects\":{\"Moto1\":{\"active\":true,\"position\":[1,2,3],"
+      "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.1,"
+      "\"crash\":false,\"label\":\"فارسی \\\"quoted\\\"\",\"bikeSetting.maxWheelie\":40,"
+      "\"bikeSetting.gears\":[-10,9,6],\"target\":\"Seat\",\"tint\":[1,0.5,0,1]}}},\"Ghost\":null}}");
 }
 
 TEST(Args, GoodAndBadCommandLines) {
@@ -99,8 +100,8 @@ TEST(HeadlessRun, SameArgumentsGiveByteIdenticalReports) {
   fs::path dir = fs::temp_directory_path() / ("dastrova-report-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "s.txt") << "0 key W down\n1 key W up\n";
-  std::string common = "--headless --frames 120 --inspect Spawn --report-every 0.5 --script " + (dir / "s.txt").string() +
-                       " --data-dir " + (dir / "data").string();
+  std::string common = "--headless --frames 120 --inspect Spawn --report-every 0.5 --script " +
+                       (dir / "s.txt").string() + " --data-dir " + (dir / "data").string();
   EXPECT_EQ(run(common + " --report " + (dir / "a.json").string()).substr(0, 2), "0:");
   EXPECT_EQ(run(common + " --report " + (dir / "b.json").string()).substr(0, 2), "0:");
   std::string a = readAll(dir / "a.json");

@@ -120,7 +120,6 @@ TEST_F(Passenger, ANewHitWhileDownRestartsTheCountdownWithoutDetachingAgain) {
 
 }  // namespace
 
-
 #include "engine/physics/PhysicsWorld.h"
 #include "game/motorbike/BikeAnimation.h"
 namespace {

@@ -321,8 +321,10 @@ TEST_F(Bodies, ContinuousDetectionStopsAFastBallAtAThinWall) {
     rb.collisionDetectionMode = mode;
     rb.setVelocity(Vec3(0, 0, 300));
     seconds(0.2f);
-    if (mode == CollisionDetection::Discrete) EXPECT_GT(ball.transform().position().z, 10) << "tunnels through";
-    else EXPECT_LT(ball.transform().position().z, 10) << "stopped by the wall";
+    if (mode == CollisionDetection::Discrete)
+      EXPECT_GT(ball.transform().position().z, 10) << "tunnels through";
+    else
+      EXPECT_LT(ball.transform().position().z, 10) << "stopped by the wall";
   }
 }
 

@@ -1,9 +1,8 @@
 // Device input through SDL's event queue: keys, mouse, wheel, touches, the mouse as a finger,
 // game controllers (SDL's virtual joystick), and the default bindings they drive.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -69,10 +68,18 @@ TEST(DeviceTables, ScancodesMouseAndControllerMap) {
     Key key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_A, Key::A},           {SDL_SCANCODE_Z, Key::Z},          {SDL_SCANCODE_1, Key::Alpha1},
-      {SDL_SCANCODE_0, Key::Alpha0},      {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_LSHIFT, Key::LeftShift},
-      {SDL_SCANCODE_LCTRL, Key::LeftControl}, {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_UP, Key::UpArrow},
-      {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_F, Key::F},
+      {SDL_SCANCODE_A, Key::A},
+      {SDL_SCANCODE_Z, Key::Z},
+      {SDL_SCANCODE_1, Key::Alpha1},
+      {SDL_SCANCODE_0, Key::Alpha0},
+      {SDL_SCANCODE_F12, Key::F12},
+      {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+      {SDL_SCANCODE_LCTRL, Key::LeftControl},
+      {SDL_SCANCODE_SPACE, Key::Space},
+      {SDL_SCANCODE_UP, Key::UpArrow},
+      {SDL_SCANCODE_ESCAPE, Key::Escape},
+      {SDL_SCANCODE_RETURN, Key::Return},
+      {SDL_SCANCODE_F, Key::F},
       {SDL_SCANCODE_CAPSLOCK, Key::None},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlDevices::keyFromScancode(c.sc), c.key) << SDL_GetScancodeName(c.sc);
@@ -88,8 +95,8 @@ TEST(DeviceTables, ScancodesMouseAndControllerMap) {
 
 TEST(DeviceTables, DefaultSettingsNameEveryAxisAndButton) {
   InputState in;
-  for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Crouch", "Fire1", "Fire2",
-                           "Jump", "Run", "Roll", "Reload", "Interact", "Next", "Previous"})
+  for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Crouch", "Fire1",
+                           "Fire2", "Jump", "Run", "Roll", "Reload", "Interact", "Next", "Previous"})
     EXPECT_TRUE(in.hasAxis(name)) << name;
   // "Press [F] to ..." is the game's prompt.
   in.setKey(Key::F, true);

@@ -102,9 +102,9 @@ TEST(StaticBatch, MergesByTextureAndCellAndBakesColour) {
     };
     for (int i = 0; i < 10; ++i) make({i * 2.0f, 0, 0}, red, true);
     for (int i = 0; i < 5; ++i) make({i * 2.0f, 0, 5}, textured, true);
-    make({200, 0, 0}, red, true);    // another cell
-    make({0, 0, 0}, red, false);     // dynamic: not merged
-    make({0, 0, 0}, glass, true);    // transparent: drawn apart
+    make({200, 0, 0}, red, true);  // another cell
+    make({0, 0, 0}, red, false);   // dynamic: not merged
+    make({0, 0, 0}, glass, true);  // transparent: drawn apart
   });
   auto renderers = rt.scene().findObjectsOfType<MeshRenderer>();
   StaticBatch b = StaticBatch::build(renderers);

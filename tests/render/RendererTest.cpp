@@ -241,7 +241,8 @@ TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
 
 TEST_P(Renderer, DebugLinesDraw) {
   build();
-  for (float dz = -0.05f; dz <= 0.05f; dz += 0.01f) Debug::drawLine({-6, 0.1f, -3 + dz}, {-2, 0.1f, -3 + dz}, Color::green(), 1);
+  for (float dz = -0.05f; dz <= 0.05f; dz += 0.01f)
+    Debug::drawLine({-6, 0.1f, -3 + dz}, {-2, 0.1f, -3 + dz}, Color::green(), 1);
   Rgb p = at(draw(), {-4, 0.1f, -3});
   EXPECT_GT(p.g, 200);
   EXPECT_LT(p.r, 60);

@@ -6,8 +6,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
-#include <unordered_map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -24,7 +24,9 @@ inline Vec3 vec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline bool finite(float f) { return std::isfinite(f); }
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline bool finite(Quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // Child poses closer than this (m, or quaternion component) count as unchanged.
 inline constexpr float kPoseEpsilon = 1e-5f;
@@ -164,8 +166,8 @@ struct PairState {
   PairKey key{0, 0};
   Handle<Collider> a, b;
   bool trigger = false;
-  bool alive = true;     // false once a collider left the world during dispatch
-  uint32_t first = 0;    // contact points (on a's side) in the step's point list
+  bool alive = true;   // false once a collider left the world during dispatch
+  uint32_t first = 0;  // contact points (on a's side) in the step's point list
   uint32_t count = 0;
   Vec3 impulse{0};
 };
@@ -193,7 +195,7 @@ struct WorldImpl {
   std::vector<PairState> spare;  // last-but-one step's list, kept for its capacity
   std::vector<ContactPoint> points;
   PairIndex index, prevIndex;
-  Collision scratch;             // reused for every contact callback
+  Collision scratch;                          // reused for every contact callback
   std::vector<PairState>* exiting = nullptr;  // last step's pairs while their exits are sent
 
   // Registration helpers.

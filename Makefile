@@ -6,14 +6,15 @@ CMAKE_FLAGS ?=
 # Tests never need a display or a sound card.
 TEST_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
-.PHONY: play test deps build asan test-asan bench demo clean format
+.PHONY: play test deps build asan test-asan bench demo clean format format-check
 
 # make play PLAY_ARGS="--scene RenderDemo" starts elsewhere.
 PLAY_ARGS ?=
 play: deps build
 	./$(BUILD)/dastrova $(PLAY_ARGS)
 
-test: deps build
+test: deps
+	$(MAKE) build CMAKE_FLAGS="-DDASTROVA_WERROR=ON $(CMAKE_FLAGS)"
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 deps:
@@ -25,7 +26,7 @@ build:
 
 # AddressSanitizer and UndefinedBehaviorSanitizer build of the same tests.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASTROVA_SANITIZE=ON -DDASTROVA_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASTROVA_SANITIZE=ON -DDASTROVA_BENCH=OFF -DDASTROVA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Mesa's software GL driver leaks a little of its own and is unloaded before the leak check,
@@ -50,3 +51,7 @@ clean:
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails when a source file differs from the committed .clang-format.
+format-check:
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror

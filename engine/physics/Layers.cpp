@@ -23,6 +23,8 @@ void Layers::resetDefaults() {
   for (auto& n : names_) n.clear();
   for (auto& [layer, name] : kDefaultNames) names_[static_cast<size_t>(layer)] = name;
   matrix_.fill(kAllLayers);
+  // A vehicle's detailed collider copy lies over the vehicle's own body: the two never meet.
+  setCollision(10, 12, false);
   ++version_;
 }
 

@@ -195,7 +195,7 @@ void build(SceneObject& root, const std::string& name, Color paint) {
                                        Color(1, 0.06f, 0.03f, 1), 3, 4, false));
   }
   addVehicleSounds(root, Vec3(0, 0.6f, 1.3f), EngineVoice{30, 0.55f, 1.25f});
-  addEntryZone(root, Vec3(0, 1.0f, 0), Vec3(4.6f, 2.4f, 5.6f));
+  addEntryZone(root, Vec3(0, 1.3f, 0), Vec3(4.6f, 2.0f, 5.6f));
 }
 
 }  // namespace

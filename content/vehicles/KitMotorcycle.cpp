@@ -194,7 +194,7 @@ void build(SceneObject& root, const std::string& name, Color paint) {
   lights.BrakeLights.push_back(&lamp(root, "BrakeLight", Vec3(0, 0.99f, -1.075f), Vec3(0.09f, 0.04f, 0.012f),
                                      Color(1, 0.06f, 0.03f, 1), 2, 3, false));
   addVehicleSounds(root, Vec3(0, 0.6f, 0), EngineVoice{25, 0.8f, 1.7f});
-  addEntryZone(root, Vec3(0, 1.0f, 0), Vec3(2.2f, 2.2f, 3.0f));
+  addEntryZone(root, Vec3(0, 1.25f, 0), Vec3(2.2f, 2.0f, 3.0f));
 }
 
 }  // namespace

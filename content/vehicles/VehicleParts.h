@@ -59,7 +59,8 @@ SceneObject& wheelVisual(SceneObject& root, const std::string& name, float radiu
 SceneObject& lamp(SceneObject& parent, const std::string& name, Vec3 localPos, Vec3 faceSize, Color colour,
                   float intensity, float range, bool spot);
 
-// The trigger the character gets in from: tagged "VehicleArea", invisible to rays.
+// The trigger the character gets in from: tagged "VehicleArea", invisible to rays. It should stay
+// clear of the ground: a trigger riding a body is tested against every ground triangle it touches.
 void addEntryZone(SceneObject& root, Vec3 centre, Vec3 size);
 
 // Engine loops and tyre sounds on a "Sounds" child, mixed by a VehicleSound for the vehicle.

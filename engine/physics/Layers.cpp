@@ -23,8 +23,10 @@ void Layers::resetDefaults() {
   for (auto& n : names_) n.clear();
   for (auto& [layer, name] : kDefaultNames) names_[static_cast<size_t>(layer)] = name;
   matrix_.fill(kAllLayers);
-  // A vehicle's detailed collider copy lies over the vehicle's own body: the two never meet.
-  setCollision(10, 12, false);
+  // A vehicle's detailed collider copy ("Vehicle Mesh Collider") lies over the vehicle's body, its
+  // seated driver and its entry zone: it meets none of them (nor any trigger volume), only what
+  // hits the vehicle from outside, such as bullets.
+  for (int layer : {2, 10, 11, 16}) setCollision(layer, 12, false);
   ++version_;
 }
 

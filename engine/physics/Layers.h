@@ -36,7 +36,7 @@ class Layers {
   uint64_t version() const { return version_; }
 
   // Back to the engine's names and a matrix where every layer collides with every other, except
-  // "Vehicle" with "Vehicle Mesh Collider".
+  // "Vehicle Mesh Collider" with "Ignore Raycast", "Vehicle", "Player" and "Trigger".
   void resetDefaults();
 
  private:

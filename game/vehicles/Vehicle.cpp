@@ -117,16 +117,14 @@ void Vehicle::groundProbe() {
 void Vehicle::Overturned() {
   if (!CheckOverturned) return;
   const Transform& tr = transform();
-  const Vec3 o = OverturnedCheckOfsset;
-  const Vec3 centre = tr.position() + tr.up() * o.y + tr.right() * o.x + tr.forward() * o.z;
-  const bool touching =
-      !scene()
-           .system<PhysicsWorld>()
-           .overlapBox(centre, OverturnedCheckScale, tr.rotation(), WhatIsGround, QueryTriggers::Ignore)
-           .empty();
   const float roll = deltaAngle(0, tr.eulerAngles().z);
   if (roll > kOverturnRoll || roll < -kOverturnRoll) {
-    if (touching) IsOverturned = true;
+    // The box only counts lying on the side, so it is only tested then: it is the dearest query.
+    const Vec3 o = OverturnedCheckOfsset;
+    const Vec3 centre = tr.position() + tr.up() * o.y + tr.right() * o.x + tr.forward() * o.z;
+    PhysicsWorld& physics = scene().system<PhysicsWorld>();
+    if (!physics.overlapBox(centre, OverturnedCheckScale, tr.rotation(), WhatIsGround, QueryTriggers::Ignore).empty())
+      IsOverturned = true;
     if (IsOverturned) easeUpright(rateFactor(kOverturnRightingRate, Time::deltaTime()));
   } else {
     IsOverturned = false;

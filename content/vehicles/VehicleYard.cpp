@@ -30,7 +30,7 @@ constexpr Vec3 kPlayerAt{-2, 0, -0.5f};  // at the car's left door, inside its z
 constexpr Vec3 kRollRampAt{-3.0f, 0, 40};
 // The loop, north of the motorcycle. Its track shifts a loop's width sideways on the way round, so
 // it is turned a little against the bike's straight path, which then drifts across it as it must.
-constexpr Vec3 kLoopAt{-8, 0, 120};
+constexpr Vec3 kLoopAt{-6, 0, 120};
 constexpr float kLoopYaw = 0;  // degrees
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/Report.h"
 
+#include <variant>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -56,6 +58,13 @@ void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& n
       writeObject(w, *o);
     else
       w.null();
+  }
+  w.endObject();
+  w.key("prefs");
+  w.beginObject();
+  for (auto& [key, value] : rt.prefs().values()) {
+    w.key(key);
+    std::visit([&w](const auto& v) { writeValue(w, v); }, value);
   }
   w.endObject();
   w.endObject();

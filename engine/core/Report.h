@@ -2,7 +2,8 @@
 // The inspector: every component's described fields, written as JSON for reports, tests and the
 // debug overlay. Shape of one snapshot:
 //   {"frame": N, "time": T, "objects": {"<name>": {"active": bool, "position": [x, y, z],
-//    "rotation": [x, y, z], "components": {"<Class>": {"<field>": value, ...}}}}}
+//    "rotation": [x, y, z], "components": {"<Class>": {"<field>": value, ...}}}},
+//    "prefs": {"<key>": value, ...}}
 
 #include <string>
 #include <vector>

@@ -14,6 +14,7 @@
 #include "game/cameras/Tarn_CameraCarSelection.h"
 #include "game/frontend/GarageMenu.h"
 #include "game/frontend/GarageSettings.h"
+#include "game/motorbike/Skidmarks.h"
 
 namespace content {
 
@@ -67,6 +68,9 @@ void buildStudio(Scene& s) {
   top.size = Vec3(kTableRadius * 1.6f, kTableHeight, kTableRadius * 1.6f);
   top.center = Vec3(0, kTableHeight / 2, 0);
   top.object().setTag("street");
+
+  // The store the bikes' wheels look for; the turntable keeps no marks.
+  s.createObject("Skidmarks").addComponent<game::Skidmarks>();
 
   // A soft key light with the one shadow, and spots from above that pick the bike out.
   SceneObject& key = s.createObject("KeyLight");

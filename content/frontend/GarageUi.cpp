@@ -133,6 +133,10 @@ SceneObject& addCustomizePanel(Transform& garage, game::GarageMenu& menu, game::
       bound(roundedButton(p, "ColorsTab", {{0.5f, 1}, {165, -60}, {300, 84}}, kButton, "رنگ‌ها", kLabelText),
             menu, "ShowColors");
   language.CusColors = &labelOf(colors);
+  menu.WheelsTab = wheels.getComponent<Image>();
+  menu.ColorsTab = colors.getComponent<Image>();
+  menu.TabColor = kButton;
+  menu.ActiveTabColor = kAccent;
 
   SceneObject& wheelsPage = createUiObject(p, "WheelsPage");
   wheelsPage.getComponent<RectTransform>()->stretch({0, 0}, {0, 120});
@@ -202,9 +206,9 @@ SceneObject& addGaragePanel(Transform& root, game::GarageMenu& menu, game::Selec
   Image& strip = addImage(p, "BikeStrip", {{0.5f, 0}, {0, 0}, {1920, 170}, {0.5f, 0}}, Color(0, 0, 0, 0.5f));
   strip.object().addComponent<game::GarageSwipe>().Menu = &menu;
   Transform& st = strip.transform();
-  bound(roundedButton(st, "PreviousBikeButton", {{0.5f, 0.5f}, {-260, 0}, {120, 120}}, kButton, "‹", 80), menu,
+  bound(roundedButton(st, "PreviousBikeButton", {{0.5f, 0.5f}, {-260, 0}, {120, 120}}, kButton, "◀", 56), menu,
         "PreviousBike");
-  bound(roundedButton(st, "NextBikeButton", {{0.5f, 0.5f}, {260, 0}, {120, 120}}, kButton, "›", 80), menu, "NextBike");
+  bound(roundedButton(st, "NextBikeButton", {{0.5f, 0.5f}, {260, 0}, {120, 120}}, kButton, "▶", 56), menu, "NextBike");
   menu.BikeName =
       &addText(st, "BikeName", {{0.5f, 0.5f}, {0, 0}, {380, 100}}, "Moto1", 60, TextAnchor::MiddleCenter, kTitle);
 
@@ -215,7 +219,7 @@ SceneObject& addGaragePanel(Transform& root, game::GarageMenu& menu, game::Selec
   Button& drive =
       bound(roundedButton(st, "DriveButton", {{1, 0.5f}, {-250, 0}, {420, 120}}, kGo, "حرکت !", 52), menu, "Drive");
   language.BackToDtive = &labelOf(drive);
-  bound(roundedButton(p, "GarageBackButton", {{0, 1}, {80, -70}, {100, 100}}, kButton, "‹", 72), menu, "Back");
+  bound(roundedButton(p, "GarageBackButton", {{0, 1}, {80, -70}, {100, 100}}, kButton, "◀", 48), menu, "Back");
 
   menu.CustomizePanel = &addCustomizePanel(p, menu, language);
   panel.setActive(false);

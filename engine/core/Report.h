@@ -18,7 +18,8 @@ class Component;
 
 void writeComponent(JsonWriter& w, const Component& c);
 void writeObject(JsonWriter& w, const SceneObject& o);
-// Objects are looked up by name, inactive ones included; a missing one is written as null.
+// Objects are looked up by name, inactive ones included, or by a path below a named object
+// ("CrouchButton/Label"); a missing one is written as null.
 void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& names);
 std::string snapshotJson(Runtime& rt, const std::vector<std::string>& names);
 

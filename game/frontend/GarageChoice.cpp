@@ -29,7 +29,7 @@ void put(SceneObject& bike, Vec3 position, Quat rotation) {
 
 }  // namespace
 
-void GarageChoice::Start() {
+void GarageChoice::Awake() {
   for (int n = 1; n <= kGarageBikes; ++n) {
     SceneObject* bike = scene().find(garageBikeName(n));
     if (BikeLook* look = bike ? bike->getComponent<BikeLook>() : nullptr)

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Material.h"
 #include "engine/ui/ColorPicker.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -128,11 +129,18 @@ void GarageMenu::ShowWheels() {
   CloseColor();
   setShown(WheelsPage, true);
   setShown(ColorsPage, false);
+  lightTabs();
 }
 
 void GarageMenu::ShowColors() {
   setShown(WheelsPage, false);
   setShown(ColorsPage, true);
+  lightTabs();
+}
+
+void GarageMenu::lightTabs() {
+  if (WheelsTab) WheelsTab->color = shown(WheelsPage) ? ActiveTabColor : TabColor;
+  if (ColorsTab) ColorsTab->color = shown(ColorsPage) ? ActiveTabColor : TabColor;
 }
 
 void GarageMenu::OpenBodyColor() { openColor(BodyColorPanel); }
@@ -225,6 +233,10 @@ void GarageMenu::describe(Describer<GarageMenu>& d) {
   d.field("CustomizePanel", &GarageMenu::CustomizePanel);
   d.field("WheelsPage", &GarageMenu::WheelsPage);
   d.field("ColorsPage", &GarageMenu::ColorsPage);
+  d.field("WheelsTab", &GarageMenu::WheelsTab);
+  d.field("ColorsTab", &GarageMenu::ColorsTab);
+  d.field("TabColor", &GarageMenu::TabColor);
+  d.field("ActiveTabColor", &GarageMenu::ActiveTabColor);
   d.field("BodyColorPanel", &GarageMenu::BodyColorPanel);
   d.field("SmokeColorPanel", &GarageMenu::SmokeColorPanel);
   d.field("HeadlightColorPanel", &GarageMenu::HeadlightColorPanel);

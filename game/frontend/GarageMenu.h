@@ -14,6 +14,7 @@
 
 namespace engine {
 class ColorPicker;
+class Image;
 class Material;
 class Slider;
 class Text;
@@ -36,6 +37,9 @@ class GarageMenu : public engine::Behaviour {
   engine::Handle<engine::SceneObject> CustomizePanel;
   engine::Handle<engine::SceneObject> WheelsPage;
   engine::Handle<engine::SceneObject> ColorsPage;
+  engine::Handle<engine::Image> WheelsTab, ColorsTab;  // the pages' tabs, lit while their page is up
+  engine::Color TabColor{0.16f, 0.18f, 0.22f, 0.95f};
+  engine::Color ActiveTabColor{0.95f, 0.55f, 0.12f, 1};
   engine::Handle<engine::SceneObject> BodyColorPanel;
   engine::Handle<engine::SceneObject> SmokeColorPanel;
   engine::Handle<engine::SceneObject> HeadlightColorPanel;
@@ -91,6 +95,7 @@ class GarageMenu : public engine::Behaviour {
   void applySmoke();
   void setEngineRunning(int n, bool on);
   bool anyColorPanelOpen() const;
+  void lightTabs();
 };
 
 }  // namespace game

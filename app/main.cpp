@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     if (!o.ride.empty()) content::addRideOption(rt, o.ride);
   };
   hooks.startPlatform = engine::startDesktop;
-  // A player starts in the garage; headless runs (tests, scripts, reports) start in the world.
-  if (!parsed.options.headless) hooks.defaultScene = content::kGarageSceneName;
+  // A player starts in the garage; headless runs (tests, scripts, reports) and the ride shortcut
+  // start in the world.
+  if (!parsed.options.headless && parsed.options.ride.empty()) hooks.defaultScene = content::kGarageSceneName;
   return engine::runApp(parsed.options, hooks);
 }

@@ -44,7 +44,7 @@ void addHubFrontEnd(Scene& s) {
   loader.SceneName = kGarageSceneName;
   loader.LoadingPanel = &loading.panel;
   Button& select = menu::roundedButton(canvas.transform(), kSelectCarButtonName,
-                                       {{1, 1}, {-40, -200}, {300, 72}, {1, 1}}, menu::kButton, "انتخاب موتور", 34);
+                                       {{1, 1}, {-40, -190}, {300, 72}, {1, 1}}, menu::kButton, "انتخاب موتور", 34);
   select.onClick.push_back(bindOp(loader, "Load"));
 
   auto& language = logic.addComponent<game::SelectLanguageBehavior>();

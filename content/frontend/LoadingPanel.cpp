@@ -19,11 +19,9 @@ LoadingPanel addLoadingPanel(Transform& parent) {
   // Scripts and fingers reach what lies under it; the panel only covers the view.
   screen.raycastTarget = false;
   Transform& s = screen.transform();
-  addText(s, "LoadingTitle", {{0.5f, 0.5f}, {0, 90}, {1200, 160}}, "دستروا", 110, TextAnchor::MiddleCenter,
-          menu::kTitle);
-  Text& text = addText(s, "LoadingText", {{0.5f, 0.5f}, {0, -60}, {1200, 90}}, "در حال بارگذاری ...", 54,
+  Text& text = addText(s, "LoadingText", {{0.5f, 0.5f}, {0, 20}, {1200, 100}}, "در حال بارگذاری ...", 60,
                        TextAnchor::MiddleCenter, menu::kText);
-  addImage(s, "LoadingBar", {{0.5f, 0.5f}, {0, -140}, {420, 6}}, menu::kAccent).raycastTarget = false;
+  addImage(s, "LoadingBar", {{0.5f, 0.5f}, {0, -60}, {420, 6}}, menu::kAccent).raycastTarget = false;
   screen.object().setActive(false);
   return {screen.object(), text};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The loading panel: a dark screen with the game's name and "Loading ..." (authored in Farsi),
+// The loading panel: a dark screen with "Loading ..." (authored in Farsi),
 // shown while a scene is built and for its first seconds, while the motorbikes settle.
 
 #include "engine/core/Scene.h"

@@ -80,6 +80,7 @@ void GarageMenu::step(int by) {
   int n = (Shown - 1 + by) % kGarageBikes;
   if (n < 0) n += kGarageBikes;
   show(n + 1);
+  storeGarageBike(Shown);
 }
 
 void GarageMenu::show(int n) {
@@ -92,7 +93,6 @@ void GarageMenu::show(int n) {
   if (BikeLook* look = shownLook()) look->Apply(BikeGarageSettings::load(garageBikeName(n)));
   if (previewing) setEngineRunning(Shown, true);
   if (BikeName) BikeName->text = garageBikeName(n);
-  storeGarageBike(n);
   syncControls();
 }
 

@@ -99,7 +99,10 @@ Slider& sliderRow(Transform& page, const char* name, float y, const char* label,
 // One colour's page over the colours page: the picker, swatches and "Close".
 SceneObject& colorPanel(Transform& page, const char* name, ColorPicker*& picker, Handle<Text>& closeLabel,
                         game::GarageMenu& menu) {
-  Image& panel = roundedPanel(page, std::string(name) + "Panel", {{0.5f, 0.5f}, {0, 0}, {640, 700}}, kCard);
+  // Opaque: it lies over the colours page's buttons.
+  Color card = kCard;
+  card.a = 1;
+  Image& panel = roundedPanel(page, std::string(name) + "Panel", {{0.5f, 0.5f}, {0, 0}, {640, 700}}, card);
   Transform& p = panel.transform();
   picker =
       &addColorPicker(p, std::string(name) + "Picker", {{0.5f, 1}, {0, -40}, {520, 300}, {0.5f, 1}}, Color::white());

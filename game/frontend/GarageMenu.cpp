@@ -11,6 +11,7 @@
 #include "game/frontend/BikeLook.h"
 #include "game/frontend/GarageSettings.h"
 #include "game/frontend/LevelLoader.h"
+#include "game/motorbike/BikeControl.h"
 
 namespace game {
 
@@ -87,8 +88,16 @@ void GarageMenu::show(int n) {
   const bool previewing = SmokePreviewing;
   if (previewing) setEngineRunning(Shown, false);
   Shown = n;
-  for (int i = 1; i <= static_cast<int>(Bikes.size()); ++i)
-    if (SceneObject* bike = Bikes[static_cast<size_t>(i - 1)].get()) bike->setActive(i == n);
+  for (int i = 1; i <= static_cast<int>(Bikes.size()); ++i) {
+    SceneObject* bike = Bikes[static_cast<size_t>(i - 1)].get();
+    if (!bike) continue;
+    auto* control = bike->getComponent<BikeControl>();
+    const bool wokeBefore = control && control->awakened();
+    bike->setActive(i == n);
+    // A bike hidden before it had settled lost its settle with its object: it settles again and
+    // then switches off, as it does when first shown.
+    if (i == n && wokeBefore && control->enabled()) control->startRoutine(control->Ativates());
+  }
   // A bike shown for the first time has just made its wheels; its stored options go on them.
   if (BikeLook* look = shownLook()) look->Apply(BikeGarageSettings::load(garageBikeName(n)));
   if (previewing) setEngineRunning(Shown, true);

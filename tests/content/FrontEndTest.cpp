@@ -177,6 +177,9 @@ TEST_F(FrontEnd, KeysAndSwipesStepTheMotorbikesAndEscapeGoesBack) {
   EXPECT_EQ(menu().Shown, 1);
   swipe(30);
   EXPECT_EQ(menu().Shown, 1);
+  // Moto1 was hidden before it had settled; shown again it settles and switches off.
+  seconds(2.5);
+  EXPECT_FALSE(moto(1).getComponent<game::BikeControl>()->enabled());
 
   press("CustomizeButton");
   EXPECT_TRUE(shown("WheelsPage"));

@@ -26,12 +26,11 @@ constexpr float kTile = 200;      // m; wheel rays miss on very long boxes
 // The car's nose points north (+z) from the origin; the motorcycle stands 6 m to its left.
 constexpr Vec3 kMotorcycleAt{-6, 0, 0};
 constexpr Vec3 kPlayerAt{-2, 0, -0.5f};  // at the car's left door, inside its zone
-// A jump ramp 40 m ahead whose right edge takes only the car's left wheels: it tips the car over.
-constexpr Vec3 kRollRampAt{-3.0f, 0, 40};
-// The loop, north of the motorcycle. Its track shifts a loop's width sideways on the way round, so
-// it is turned a little against the bike's straight path, which then drifts across it as it must.
+// A kicker 60 m ahead under the car's left wheels only: taken at speed it rolls the car over.
+constexpr Vec3 kRollRampAt{-2.0f, 0, 60};
+// The loop, straight ahead of the motorcycle (its track winds a lane's width sideways on the way
+// round, so a rider steers across it).
 constexpr Vec3 kLoopAt{-6, 0, 120};
-constexpr float kLoopYaw = 0;  // degrees
 
 }  // namespace
 
@@ -55,13 +54,12 @@ void buildVehicleYard(Scene& s) {
   RampSettings roll;
   roll.name = "RollRamp";
   roll.position = kRollRampAt;
-  roll.width = 5;
-  roll.length = 8;
-  roll.height = 2.2f;
+  roll.width = 3;
+  roll.length = 4;
+  roll.height = 1.1f;
   buildRamp(s, roll, m);
   LoopSettings loop;
   loop.position = kLoopAt;
-  loop.yawDegrees = kLoopYaw;
   buildLoop(s, loop, m);
 
   addOnFootHud(s);
@@ -77,8 +75,8 @@ void buildVehicleYard(Scene& s) {
   auto& free = fly.addComponent<FreeFlyCamera>();
   free.viewpoints = {{"Car", {3.5f, 1.6f, 4.5f}, 218, 12},
                      {"Motorcycle", {-3.2f, 1.1f, 1.6f}, 240, 10},
-                     {"RollRamp", {6, 3, 30}, 330, 12},
-                     {"Loop", {12, 6, 105}, 300, 8}};
+                     {"RollRamp", {6, 3, 50}, 330, 12},
+                     {"Loop", {6, 6, 105}, 315, 8}};
   addDebugOverlay(s);
 }
 

@@ -3,6 +3,7 @@
 
 #include "BoardingFixture.h"
 #include "content/vehicles/KitVehicles.h"
+#include "engine/core/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/boarding/MotoBoardingInput.h"
 #include "game/character/ThirdPersonController.h"
@@ -22,6 +23,7 @@ TEST_F(BoardingFixture, WhereAVehicleZoneOverlapsABikesVolumeFDrivesTheVehicle) 
   auto& character = *player->getComponent<game::ThirdPersonController>();
   auto& car = *rt.scene().find(content::kKitCarName)->getComponent<game::Vehicle>();
   auto& hudManager = *rt.scene().findObjectOfType<game::GameManagerAndUI>();
+  Prefs::setInt("Lang", 1);  // the prompts in English
 
   standAt(Vec3(1.0f, 0.05f, 0));
   ASSERT_TRUE(flag(1));                            // in the bike's volume...

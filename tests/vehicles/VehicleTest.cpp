@@ -6,7 +6,10 @@
 #include <string>
 
 #include "VehicleFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "game/vehicles/VehicleLights.h"
+#include "game/vehicles/VehicleSound.h"
 
 namespace vehicles_test {
 
@@ -296,6 +299,51 @@ TEST_F(VehicleFixture, AnEmptyCarKillsNobody) {
   car().rb->setVelocity(Vec3(0, 0, 35));
   seconds(1);
   EXPECT_EQ(player().Health, 100);
+}
+
+}  // namespace vehicles_test
+
+// --- sounds and lamps -------------------------------------------------------------------------
+
+namespace vehicles_test {
+
+TEST_F(VehicleFixture, TheEngineSoundsWhileDrivenAndRevsUpWithSpeedAndTheLampsFollowTheDriver) {
+  build();
+  Vehicle& v = car();
+  auto& sound = *v.getComponent<game::VehicleSound>();
+  auto& lamps = *v.getComponent<game::VehicleLights>();
+  frames(5);
+  // Parked: silent and dark.
+  EXPECT_FALSE(sound.IdleEngine->isPlaying());
+  EXPECT_FALSE(lamps.HeadLights.front()->activeSelf());
+  EXPECT_FALSE(lamps.BrakeLights.front()->activeSelf());
+
+  getIn();
+  frames(5);
+  EXPECT_TRUE(sound.IdleEngine->isPlaying());
+  EXPECT_TRUE(lamps.HeadLights.front()->activeSelf());
+  EXPECT_FALSE(lamps.BrakeLights.front()->activeSelf());
+  const float idlePitch = sound.IdleEngine->pitch;
+  hold("Jump", true);
+  seconds(3);
+  EXPECT_GT(sound.Revs, 0.5f);
+  EXPECT_GT(sound.HighEngine->volume, 0);
+  EXPECT_GT(sound.HighEngine->pitch, idlePitch);
+  EXPECT_TRUE(sound.TyreRoll->isPlaying());
+  EXPECT_EQ(sound.GroundTag, "Concrete");
+  hold("Jump", false);
+  hold("Next", true);
+  frames(2);
+  EXPECT_TRUE(lamps.BrakeLights.front()->activeSelf());
+
+  // Out: silent and dark again.
+  hold("Next", false);
+  seconds(3);
+  interact();
+  frames(2);
+  EXPECT_FALSE(sound.IdleEngine->isPlaying());
+  EXPECT_FALSE(sound.TyreRoll->isPlaying());
+  EXPECT_FALSE(lamps.HeadLights.front()->activeSelf());
 }
 
 }  // namespace vehicles_test

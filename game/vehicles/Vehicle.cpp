@@ -78,6 +78,13 @@ void Vehicle::Start() {
   if (GenerateOnStart) GenerateMeshColliderCorrection();
 }
 
+void Vehicle::OnDestroy() {
+  // Left behind, the copy would be an invisible obstacle where the vehicle was.
+  if (MeshColliderCorrect) scene().destroy(MeshColliderCorrect->object());
+  if (TypeOfVehicle == VehicleType::Motorcycle && MotorcycleBodyPivot && !MotorcycleBodyPivot->isChildOf(transform()))
+    scene().destroy(MotorcycleBodyPivot->object());
+}
+
 // --- every frame --------------------------------------------------------------------------
 
 void Vehicle::Update() {

@@ -88,6 +88,8 @@ class Vehicle : public engine::Behaviour {
   void Update() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // The collider copy and the detached body pivot go with the vehicle.
+  void OnDestroy() override;
 
   // Builds the invisible non-convex copy of `VehicleMesh` on layer "Vehicle Mesh Collider" at the
   // scene root; nothing when it exists already.

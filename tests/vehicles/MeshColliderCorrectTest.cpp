@@ -51,6 +51,18 @@ TEST_F(VehicleFixture, TheCopyIsAnInvisibleNonConvexBodyOnItsOwnLayerAtTheRoot) 
   EXPECT_GT(v.transform().position().z, 5);
 }
 
+// An invisible copy left where a destroyed vehicle was would still stop bullets and bikes.
+TEST_F(VehicleFixture, TheCopyGoesWithItsVehicle) {
+  build();
+  ASSERT_EQ(rt.scene().findObjectsOfType<game::MeshColliderCorrect>().size(), 2u);
+  rt.scene().destroy(motorcycle().object());
+  frames(2);
+  EXPECT_EQ(rt.scene().find(content::kKitMotorcycleName), nullptr);
+  ASSERT_EQ(rt.scene().findObjectsOfType<game::MeshColliderCorrect>().size(), 1u);
+  EXPECT_EQ(rt.scene().findObjectsOfType<game::MeshColliderCorrect>().front()->Mesh.get(), car().VehicleMesh.get());
+  EXPECT_EQ(rt.scene().find("BodyPivot"), nullptr);
+}
+
 TEST_F(VehicleFixture, WithoutABodyMeshTheCopyIsRefusedWithAnError) {
   build();
   SceneObject& o = rt.scene().createObject("Bare");

@@ -5,11 +5,22 @@
 
 #include <string>
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 class Runtime;
+
+// A screen or frame size.
+struct Resolution {
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+  static void describe(Describer<Resolution>& d) {
+    d.field("width", &Resolution::width);
+    d.field("height", &Resolution::height);
+  }
+};
 
 class DisplayState : public FrameSystem {
  public:

@@ -11,6 +11,7 @@
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
 #include "content/hub/HubScene.h"
+#include "content/hub/LevelFlow.h"
 #include "content/hud/OnFootHud.h"
 #include "content/hud/RidingHud.h"
 #include "content/motorbike/CrashWall.h"
@@ -31,12 +32,20 @@ void registerScenes(engine::SceneRegistry& registry) {
     addOnFootHud(s);
     addPlayerCharacter(s);
     addCharacterCamera(s);
+    addLevelFlow(s);
     addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName), [&s](game::BikeCameraFallow& follow) {
                       RidingHud hud = addRidingHud(s, follow);
                       return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
                     }});
   });
-  registry.add("Yard", buildYard);
+  // The second world, through the Hub's portal: the player on foot and the way back.
+  registry.add("Yard", [](engine::Scene& s) {
+    buildYard(s);
+    addOnFootHud(s);
+    addPlayerCharacter(s);
+    addCharacterCamera(s);
+    addLevelFlow(s);
+  });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);

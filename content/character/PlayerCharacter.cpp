@@ -7,6 +7,7 @@
 #include "content/humanoid/HumanoidRig.h"
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
@@ -65,6 +66,8 @@ void buildCharacter(SceneObject& root) {
   // On "Ragdoll", which the capsule on "Player" never touches.
   RagdollSettings ragdoll;
   ragdoll.layer = Layers::instance().nameToLayer("Ragdoll");
+  ragdoll.steadyLimbs = true;
+  ragdoll.bounciness = 0.5f;
   buildHumanoidRagdoll(*h.animator, ragdoll);
 
   auto& body = root.addComponent<RigidBody>();
@@ -121,8 +124,12 @@ SceneObject& addPlayerCharacter(Scene& scene, Vec3 position, Quat rotation) {
 }
 
 SceneObject& addPlayerCharacter(Scene& scene) {
-  if (SceneObject* spawn = scene.find(kSpawnPointName))
-    return addPlayerCharacter(scene, spawn->transform().position(), spawn->transform().rotation());
+  // Come from another scene, the player steps out where its way in arrives.
+  const std::string& from = scene.runtime().previousSceneName();
+  SceneObject* spawn = nullptr;
+  if (!from.empty() && from != scene.name()) spawn = scene.find(std::string(kSpawnPointName) + " " + from);
+  if (!spawn) spawn = scene.find(kSpawnPointName);
+  if (spawn) return addPlayerCharacter(scene, spawn->transform().position(), spawn->transform().rotation());
   return addPlayerCharacter(scene, Vec3(0), Quat(1, 0, 0, 0));
 }
 

@@ -168,7 +168,9 @@ void AdvancedRagdollController::SetTransformRotationToBodyDirection() {
   const Vec3 direction = BodyDirection();
   if (direction != Vec3(0)) {
     t.setRotation(fromToRotation(t.forward(), direction) * t.rotation());
-    if (Hips) Hips->setRotation(fromToRotation(BodyDirection(), t.forward()) * Hips->rotation());
+    // Turns attached hips back to where they lay; detached ones are not the root's to turn, and
+    // writing them would wake the resting body every frame.
+    if (Hips && Hips->parent()) Hips->setRotation(fromToRotation(BodyDirection(), t.forward()) * Hips->rotation());
   }
   t.setRotation(fromToRotation(t.up(), axis::up) * t.rotation());
 }

@@ -60,6 +60,8 @@ class Runtime {
   Scene& scene() { return *scene_; }
   // The name of the scene the active one replaced ("" for the first); a reload gives its own.
   const std::string& previousSceneName() const { return previousScene_; }
+  // Grows by one with every scene load, so systems can drop what they kept for the last scene.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   // Loads a registered scene at the end of the current frame; false for an unknown name.
   bool loadScene(std::string_view name);
   // Replaces the active scene at once (start-up and tests).
@@ -104,6 +106,7 @@ class Runtime {
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::string previousScene_;
+  uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
 };
 

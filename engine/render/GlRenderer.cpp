@@ -132,6 +132,7 @@ struct GlRenderer::Impl {
   };
   std::vector<BatchSource> batchSources;
   int64_t frames = 0;
+  uint64_t sweptAtLoad = 0;  // the runtime's scene-load count at the last cache sweep
 
   std::vector<Item> items, transparent;
   std::vector<float> instanceData, spriteData[2], lineData;
@@ -279,7 +280,11 @@ void GlRenderer::render() {
 void GlRenderer::Impl::render(RenderStats& stats) {
   ++frames;
   glActiveTexture(GL_TEXTURE0);
-  if (frames % 120 == 0) cache.sweep();
+  // GPU copies of a replaced scene's meshes go at once, not some frames into the next scene.
+  if (frames % 120 == 0 || rt.sceneLoads() != sweptAtLoad) {
+    cache.sweep();
+    sweptAtLoad = rt.sceneLoads();
+  }
   // The 3D frame keeps the asked height at the window's shape, so a resized window never stretches it.
   drawHeight = renderHeight > 0 ? std::clamp(renderHeight, 1, maxTargetSize) : height;
   drawWidth =

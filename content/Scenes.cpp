@@ -10,6 +10,8 @@
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
+#include "content/frontend/GarageScene.h"
+#include "content/frontend/HubFrontEnd.h"
 #include "content/hub/HubScene.h"
 #include "content/hub/LevelFlow.h"
 #include "content/hud/OnFootHud.h"
@@ -37,7 +39,9 @@ void registerScenes(engine::SceneRegistry& registry) {
                       RidingHud hud = addRidingHud(s, follow);
                       return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
                     }});
+    addHubFrontEnd(s);
   });
+  registry.add(kGarageSceneName, buildGarageScene);
   // The second world, through the Hub's portal: the player on foot and the way back.
   registry.add("Yard", [](engine::Scene& s) {
     buildYard(s);
@@ -45,6 +49,7 @@ void registerScenes(engine::SceneRegistry& registry) {
     addPlayerCharacter(s);
     addCharacterCamera(s);
     addLevelFlow(s);
+    addHubFrontEnd(s);
   });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);

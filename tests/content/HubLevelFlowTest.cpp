@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "content/Scenes.h"
 #include "content/character/PlayerCharacter.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Camera.h"
 #include "game/character/AdvancedRagdollController.h"
 #include "game/character/ThirdPersonController.h"
+#include "game/motorbike/BikeCamera.h"
+#include "tests/support/InputFeed.h"
 
 using namespace engine;
 using game::AdvancedRagdollController;
@@ -39,7 +42,7 @@ class HubLevelFlow : public ::testing::Test {
   }
   void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
   ThirdPersonController& player() {
-    return *rt.scene().find(content::kPlayerCharacterName)->getComponent<ThirdPersonController>();
+    return *rt.scene().findIncludingInactive(content::kPlayerCharacterName)->getComponent<ThirdPersonController>();
   }
   AdvancedRagdollController& ragdoll() { return *player().getComponent<AdvancedRagdollController>(); }
   // Puts the player down at a spot, standing still.
@@ -72,6 +75,7 @@ class HubLevelFlow : public ::testing::Test {
   }
   Vec3 at(const char* name) { return rt.scene().find(name)->transform().position(); }
   Runtime rt{RuntimeOptions::quiet()};
+  testsupport::Keys& keys = rt.addSystem(std::make_unique<testsupport::Keys>(rt.input()));
 };
 
 TEST_F(HubLevelFlow, TrampolinesAndTheBouncePadThrowTheWalkerUpAndItGetsUpAgain) {
@@ -96,6 +100,30 @@ TEST_F(HubLevelFlow, TrampolinesAndTheBouncePadThrowTheWalkerUpAndItGetsUpAgain)
     EXPECT_EQ(player().Health, 100) << k.name;
     EXPECT_NEAR(player().transform().up().y, 1, 1e-4f) << k.name;
   }
+}
+
+TEST_F(HubLevelFlow, GOnAMotorbikeResetsTheBikeAndNeverThrowsTheRider) {
+  frames(150);  // the bikes settle in their bays
+  const Vec3 bike = at("Moto3");
+  placeAt(Vec3(bike.x - 0.9f, 0.1f, bike.z));
+  auto press = [&](auto set) {
+    set(true);
+    frames(1);
+    set(false);
+    frames(1);
+  };
+  press([&](bool down) { rt.input().setScriptButton("Interact", down); });
+  ASSERT_FALSE(player().object().activeSelf());  // riding: the character is put away
+  game::BikeCamera* hud = rt.scene().findObjectOfType<game::BikeCamera>();
+  ASSERT_TRUE(hud);
+  press([&](bool down) { keys.pending.push_back({Key::G, down}); });
+  EXPECT_GT(hud->restTime, 0);
+  EXPECT_EQ(ragdoll().State, State::Animated);
+  press([&](bool down) { rt.input().setScriptButton("Interact", down); });
+  ASSERT_TRUE(player().object().activeSelf());
+  seconds(1);
+  EXPECT_EQ(ragdoll().State, State::Animated);
+  EXPECT_FALSE(player().DisableAllMove);
 }
 
 TEST_F(HubLevelFlow, ThePoolDrownsThePlayerAndTheLevelStartsAgainFourSecondsLater) {

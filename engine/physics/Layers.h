@@ -35,8 +35,9 @@ class Layers {
   // Grows whenever the matrix changes, so worlds can refilter their pairs.
   uint64_t version() const { return version_; }
 
-  // Back to the engine's names and a matrix where every layer collides with every other, except
-  // "Vehicle Mesh Collider" with "Ignore Raycast", "Vehicle", "Player" and "Trigger".
+  // Back to the engine's names and a matrix where every layer collides with every other, but
+  // "Player" with "Ragdoll", and "Vehicle Mesh Collider" with "Ignore Raycast", "Vehicle", "Player"
+  // and "Trigger".
   void resetDefaults();
 
  private:

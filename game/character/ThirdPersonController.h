@@ -153,9 +153,10 @@ class ThirdPersonController : public engine::Behaviour {
   void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
-  // Entering and leaving the kit vehicles' zones.
+  // The kit vehicles' zones, then the hazard zones, by trigger; hazards also by contact.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
 
   // Weapons.
   void SwitchWeapons(SwitchDirection Direction);
@@ -216,6 +217,13 @@ class ThirdPersonController : public engine::Behaviour {
   void stopDriving();
   // Ends driving at once when the vehicle driven has vanished.
   void leaveVanishedVehicle();
+  // A "VehicleArea" zone entered: its vehicle is the one to drive.
+  void vehicleZoneEnter(engine::Collider& other);
+  // Death: the check that opens the input step, the state kept every frame once dead, and the
+  // reactions to the hazard tags.
+  void deathCheck();
+  void deadState();
+  void hazardChecks(const std::string& tag);
 };
 
 // The names of the auxiliary children the character makes at set-up.

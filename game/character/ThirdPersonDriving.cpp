@@ -24,7 +24,7 @@ constexpr float kMotorcycleExitSide = 0.5f;
 constexpr int kArmedLayer = 1;
 }  // namespace
 
-void ThirdPersonController::OnTriggerEnter(Collider& other) {
+void ThirdPersonController::vehicleZoneEnter(Collider& other) {
   if (other.tag() != kVehicleZoneTag || IsDriving) return;
   VehicleInArea = other.getComponentInParent<Vehicle>();
   ToEnterVehicle = VehicleInArea != nullptr;

@@ -193,23 +193,33 @@ TEST_F(VehicleFixture, AVehicleDestroyedUnderTheDriverEndsDrivingAtOnce) {
   EXPECT_TRUE(p.IsGrounded);
 }
 
-// Until the character can die, no health is enough to end driving.
+// A driver whose health runs out dies: out of the seat beside the car, which is off from then on.
 TEST_F(VehicleFixture, NoHealthLeftEndsDrivingAndTheVehicleIsOff) {
   build();
   ThirdPersonController& p = player();
   getIn();
   hold("Jump", true);
   seconds(1);
+  hold("Jump", false);
+  hold("Next", true);
+  seconds(2);
+  hold("Next", false);
+  ASSERT_LT(car().Speed, 0.1f);
   p.Health = 0;
   frames(1);
   EXPECT_FALSE(p.IsDriving);
   EXPECT_FALSE(car().IsOn);
-  EXPECT_LT(distance(p.transform().position(), car().transform().position() - p.transform().right() * 1.2f), 0.5f);
-  // And no getting back in.
+  EXPECT_TRUE(p.IsDead);
+  // Beside the car (the death's ragdoll takes the body from the seated pose, so only across).
+  const Vec3 beside = car().transform().position() - p.transform().right() * 1.2f;
+  EXPECT_LT(glm::length(Vec2(p.transform().position().x - beside.x, p.transform().position().z - beside.z)), 0.05f);
+  // No getting back in, and the empty car obeys nothing.
   interact();
-  frames(2);
+  hold("Jump", true);
+  seconds(1);
   EXPECT_FALSE(p.IsDriving);
   EXPECT_FALSE(car().IsOn);
+  EXPECT_LT(car().Speed, 0.1f);
 }
 
 }  // namespace vehicles_test

@@ -23,6 +23,8 @@ class FrameSystem {
   virtual void pollDevices() {}
   // 2. Pointer events of the frame go to the UI.
   virtual void deliverPointerEvents() {}
+  // 3. Before each fixed step's callbacks.
+  virtual void beforeFixedStep() {}
   // 3. One physics step after the fixed-step callbacks; contact and trigger callbacks follow it.
   virtual void physicsStep(float /*dt*/) {}
   // 6. Animators evaluate, root motion and IK callbacks run.

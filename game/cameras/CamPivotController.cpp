@@ -1,5 +1,6 @@
 #include "game/cameras/CamPivotController.h"
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -48,7 +49,16 @@ bool onCharacter(const Collider& c, const Transform& character) {
 
 }  // namespace
 
-void CamPivotController::OnEnable() { mCamera = getComponentInChildren<Camera>(); }
+void CamPivotController::OnEnable() {
+  mCamera = getComponentInChildren<Camera>();
+  // The pivot follows in the physics step and turns every frame: its position is drawn between
+  // steps, so the camera below it glides with the character.
+  DrawnPoses::of(scene()).track(transform(), DrawnPoses::Motion::Position);
+}
+
+void CamPivotController::OnDisable() {
+  if (DrawnPoses* poses = scene().findSystem<DrawnPoses>()) poses->untrack(transform());
+}
 
 void CamPivotController::Start() {
   mCamera = getComponentInChildren<Camera>();

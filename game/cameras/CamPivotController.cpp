@@ -21,10 +21,12 @@ using Korv_INPUT_SYSTEM::KorvInput;
 
 namespace {
 
-// Look input.
-constexpr float kLookGain = 100;         // input to degrees, before RotationSpeed
-constexpr float kAimingLookGain = 50;    // finer while aiming
-constexpr float kPitchRatePerStep = 30;  // pitch easing, per second of fixed step
+// Look input. Mouse, drag and look-stick deltas are distances already, so they are not scaled
+// by the frame time; the gains keep the turn they gave at 60 frames a second.
+constexpr float kLookGain = 100;                 // input to degrees, before RotationSpeed
+constexpr float kAimingLookGain = 50;            // finer while aiming
+constexpr float kLookGainFrameTime = 1.0f / 60;  // s: the frame time the gains were tuned at
+constexpr float kPitchRatePerStep = 30;          // pitch easing, per second of fixed step
 // Driving swing-back.
 constexpr float kSwingBackAfter = 3;  // s without look input
 constexpr float kSwingYawRate = 2;    // per second
@@ -82,10 +84,9 @@ void CamPivotController::Update() {
 }
 
 void CamPivotController::lookInput() {
-  const float dt = Time::deltaTime();
-  const float gain = Aiming ? kAimingLookGain : kLookGain;
-  xmouse = KorvInput::GetAxis(KorvInput::RotateVertical) * gain * dt;
-  ymouse = KorvInput::GetAxis(KorvInput::RotateHorizontal) * gain * dt;
+  const float gain = (Aiming ? kAimingLookGain : kLookGain) * kLookGainFrameTime;
+  xmouse = KorvInput::GetAxis(KorvInput::RotateVertical) * gain;
+  ymouse = KorvInput::GetAxis(KorvInput::RotateHorizontal) * gain;
   rotxtarget = clampf(rotxtarget - xmouse * RotationSpeed, MinRotation, MaxRotation);
   rotX = blendToward(rotX, rotxtarget, rateFactor(kPitchRatePerStep, Time::fixedDeltaTime()));
   rotY += ymouse * RotationSpeed;

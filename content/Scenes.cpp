@@ -23,8 +23,8 @@ namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
   // The world first, then what stands in it: the five motorbikes in their bays, the on-foot HUD
-  // with the input system, the player at the spawn point and the character camera. Behaviours
-  // update in the order they were made, so input is read before the player and the camera use it.
+  // with the input system, the player at the spawn point and the character camera. The input
+  // system updates before its readers whatever the order they were made in.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);

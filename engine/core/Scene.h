@@ -156,6 +156,7 @@ class Scene {
   };
 
   void registerComponent(Component& c);
+  void sortByExecutionOrder();
   void unregisterComponent(Component& c);
   void queueStart(Behaviour& b);
   void destroyNow(SceneObject& o);
@@ -174,7 +175,7 @@ class Scene {
   std::vector<SceneObject*> pendingWake_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> destroyQueue_;
-  bool listsDirty_ = false;
+  bool listsDirty_ = false;  // a behaviour joined a list behind one of a higher execution order
   int buildDepth_ = 0;
   int dispatchDepth_ = 0;
   std::vector<std::pair<uint64_t, std::string>> reportedFailures_;

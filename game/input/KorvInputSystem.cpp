@@ -78,8 +78,19 @@ void KorvInputSystem::Update() {
   UpdateGetButtonDown();
   UpdateGetButton();
   UpdateGetButtonUp();
+  releasesSeen();
   UpdateAxis();
   if (isMobile()) UpdateMobileButtons();
+}
+
+void KorvInputSystem::releasesSeen() {
+  // A release raised by hiding a held control lasts until a pass has read it; one hidden later in
+  // this frame (the mobile visibility below) waits for the next pass.
+  for (const Handle<ButtonVirtual>* b :
+       {&ShotButton, &AimingButton, &ReloadButton, &RunButton, &RunButtonRight, &JumpButton, &CrouchButton, &RollButton,
+        &PickWeaponButton, &EnterVehicleButton, &NextWeaponButton, &PreviousWeaponButton, &RightButton, &LeftButton,
+        &ForwardButton, &BackButton, &BrakeButton})
+    if (ButtonVirtual* button = b->get()) button->ReleaseSeen();
 }
 
 void KorvInputSystem::UpdateGetButtonDown() { updateButtons(Kind::Down); }

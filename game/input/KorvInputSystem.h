@@ -74,6 +74,7 @@ class KorvInputSystem : public engine::Behaviour {
  private:
   enum class Kind { Held, Down, Up };
   void updateButtons(Kind kind);
+  void releasesSeen();
   bool isMobile() const;
 };
 

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
+#include "content/hud/OnFootHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -17,8 +18,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
 #include "game/character/ThirdPersonController.h"
 #include "tests/support/InputFeed.h"
+#include "tests/support/ScreenBoxes.h"
 
 using namespace engine;
 using namespace content;
@@ -337,4 +340,37 @@ TEST_F(HubScene, APressedKeyReachesThePlayerInTheSameFrame) {
   keys.pending = {{Key::W, true}};
   rt.frame(1.0 / 60);
   EXPECT_GT(player->VerticalY, 0);
+}
+
+// Free flight shows the world alone: the HUD goes while flying (the debug overlay stays) and comes
+// back after. The overlay itself keeps clear of the riding HUD's dial, its controls and the
+// frame counter on a desktop and on a phone's screen.
+TEST_F(HubScene, FreeFlightPutsTheHudAwayAndTheDebugOverlayKeepsClearOfTheHud) {
+  Keys& keys = rt.addSystem(std::make_unique<Keys>(rt.input()));
+  auto tap = [&](Key k) {
+    keys.pending = {{k, true}};
+    rt.frame(1.0 / 60);
+    keys.pending = {{k, false}};
+    rt.frame(1.0 / 60);
+  };
+  auto* hud = scene->findIncludingInactive(kHudCanvasName)->getComponent<Canvas>();
+  auto* overlay = scene->findIncludingInactive("DebugOverlay")->getComponent<Canvas>();
+  tap(Key::F3);
+  tap(Key::F1);
+  EXPECT_FALSE(hud->isActiveAndEnabled());
+  EXPECT_TRUE(overlay->isActiveAndEnabled());
+  tap(Key::F1);
+  EXPECT_TRUE(hud->isActiveAndEnabled());
+
+  using testsupport::screenBox;
+  for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+    rt.input().setScreenSize(screen);
+    const testsupport::ScreenBox panel = screenBox(*scene->findIncludingInactive("DebugOverlayPanel"));
+    EXPECT_TRUE(panel.inside(screen));
+    for (const char* name : {"Tachometer", "BoardingButtons", "FPSText", "WeaponName", "BulletsCount"}) {
+      SceneObject* o = scene->findIncludingInactive(name);
+      ASSERT_NE(o, nullptr) << name;
+      EXPECT_FALSE(panel.overlaps(screenBox(*o))) << name << " at " << screen.x << "x" << screen.y;
+    }
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "content/cameras/FollowCameraRig.h"
 #include "content/character/PlayerCharacter.h"
+#include "content/hud/OnFootHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -28,7 +29,6 @@ namespace {
 const Color kButton{0.08f, 0.09f, 0.11f, 0.72f};
 const Color kExitButton{0.55f, 0.1f, 0.08f, 0.8f};
 const Color kPanel{0.05f, 0.06f, 0.08f, 0.86f};
-const Color kPromptColor{1, 0.92f, 0.6f, 1};
 constexpr float kLabelSize = 34;
 // The recover point stands this far out of bay 4, on the lot in front of the bays (m).
 constexpr float kRecoverAhead = 4;
@@ -69,8 +69,7 @@ void addOnFootBoarding(Scene& s, game::EnterExitMotoHandler& handler) {
       addButton(root, "EnterMotoButton", {{1, 0.5f}, {-160, -40}, {200, 200}}, kButton, "سوار شو", kLabelSize + 6);
   enter.onClick.push_back(bindOp(handler, "ENTER_MOTO_BY_BUTTON"));
   enter.object().setActive(false);
-  Text& prompt = addText(root, "BoardingPrompt", {{0.5f, 0}, {0, 260}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter,
-                         kPromptColor);
+  Text& prompt = addPrompt(root, "BoardingPrompt", kPromptSlotFromTop);
 
   auto& input = handler.object().addComponent<game::MotoBoardingInput>();
   input.Handler = &handler;

@@ -12,6 +12,7 @@
 #include "game/input/JoystickVirtual.h"
 #include "game/input/KorvInputSystem.h"
 #include "game/input/MobileHUDAnimation.h"
+#include "game/input/PromptBacking.h"
 #include "game/input/Touchfield.h"
 
 namespace content {
@@ -23,6 +24,9 @@ namespace {
 constexpr float kFpsRefresh = 0.5f;  // seconds between frame-rate updates
 const Color kReleased{1, 1, 1, 0.5f};
 const Color kPromptColor{1, 0.92f, 0.6f, 1};
+const Color kPromptBacking{0.04f, 0.05f, 0.07f, 0.8f};
+constexpr float kPromptFontSize = 42;
+constexpr Vec2 kPromptBox{1300, 64};  // canvas units: the widest a prompt may run
 const Color kMessageColor{1, 1, 1, 1};
 const Color kClear{0, 0, 0, 0};
 
@@ -80,6 +84,20 @@ Image& addCrosshair(Transform& parent) {
 }  // namespace
 
 SceneObject& addOnFootHud(Scene& scene) { return addOnFootHud(scene, scene.runtime().input().mouseAsTouch); }
+
+Text& addPrompt(Transform& parent, const std::string& name, float fromTop) {
+  SceneObject& slot = createUiObject(parent, name + "Prompt");
+  slot.getComponent<RectTransform>()->place({0.5f, 1}, {0, -fromTop}, kPromptBox, {0.5f, 1});
+  Image& backing = addImage(slot.transform(), name + "Backing", {{0.5f, 0.5f}, {0, 0}, kPromptBox}, kPromptBacking);
+  backing.raycastTarget = false;
+  backing.setEnabled(false);
+  Text& text = addText(slot.transform(), name, {{0.5f, 0.5f}, {0, 0}, kPromptBox}, "", kPromptFontSize,
+                       TextAnchor::MiddleCenter, kPromptColor);
+  auto& b = slot.addComponent<game::PromptBacking>();
+  b.PromptText = &text;
+  b.Backing = &backing;
+  return text;
+}
 
 SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   Scene::BuildScope build(scene);
@@ -162,8 +180,7 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
       &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
   manager.BulletsCount =
       &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
-  manager.InteractText =
-      &addText(root, "InteractText", {{0.5f, 0}, {0, 330}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter, kPromptColor);
+  manager.InteractText = &addPrompt(root, "InteractText", kSecondPromptSlotFromTop);
   Text& fps = addText(root, "FPSText", {{0, 1}, {30, -30}, {300, 60}, {0, 1}}, "", 36, TextAnchor::MiddleLeft);
   auto& counter = fps.object().addComponent<game::FPSCounter>();
   counter.FPSText = &fps;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Text;
@@ -22,6 +23,10 @@ inline constexpr const char* kHudCanvasName = "OnFootHUD";
 // runtime's input (the desktop's --mobile makes the mouse a finger). Returns the manager object.
 engine::SceneObject& addOnFootHud(engine::Scene& scene, bool mobile);
 engine::SceneObject& addOnFootHud(engine::Scene& scene);
+
+// Where every way in (a kit vehicle, a motorbike) puts its enter button on the touch layout:
+// centre, canvas units from the lower-right corner of a canvas 1080 units tall.
+inline constexpr engine::Vec2 kEnterSlot{-160, 660};
 
 // Prompts sit in the top half of the screen, centred, clear of the character below the middle
 // and of the message panel at the top; each slot is this many canvas units below the top edge.

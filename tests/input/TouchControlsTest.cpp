@@ -119,7 +119,7 @@ TEST_F(TouchControlsTest, TouchFieldFollowsTheMouseAndRestsAfterRelease) {
 }
 
 TEST_F(TouchControlsTest, TouchFieldKeepsItsFingerWhenAnEarlierFingerLifts) {
-  const Vec2 look = centreOf("Touch"), stickAt = onBackground(0.5f, 0.5f);
+  const Vec2 look = openLookPoint(), stickAt = onBackground(0.5f, 0.5f);
   frameWith([&](InputState& in) { in.touch(0, TouchPhase::Began, stickAt); });
   frameWith([&](InputState& in) { in.touch(1, TouchPhase::Began, look); });
   frameWith([&](InputState& in) { in.touch(0, TouchPhase::Ended, stickAt); });

@@ -17,13 +17,13 @@ void FallCatcher::Start() {
   // Inactive ones too: the bikes' controllers and the character come and go with boarding.
   for (game::BikeControl* bike : s.findObjectsOfType<game::BikeControl>(true))
     if (RigidBody* rb = bike->getComponent<RigidBody>())
-      watched_.push_back({rb, bike->transform().position(), bike->transform().rotation(), false});
+      watched_.push_back({rb, bike->transform().position(), bike->transform().rotation(), false, true});
   for (game::ThirdPersonController* c : s.findObjectsOfType<game::ThirdPersonController>(true)) {
     RigidBody* rb = c->getComponent<RigidBody>();
     if (!rb) continue;
     const SceneObject* spawn = s.find(kSpawnPointName);
     const Transform& at = spawn ? spawn->transform() : c->transform();
-    watched_.push_back({rb, at.position(), at.rotation(), true});
+    watched_.push_back({rb, at.position(), at.rotation(), true, false});
   }
 }
 
@@ -45,6 +45,8 @@ void FallCatcher::putBack(const Watched& w) {
   rb.setPosition(w.position);
   rb.setRotation(rotation);
   t.setPositionAndRotation(w.position, rotation);
+  // A bike rests where it was put, as the recover control leaves it, until it is ridden on.
+  if (w.rests) rb.sleep();
   ++caught;
   Log::info("'" + t.object().name() + "' fell out of the world and was put back where it started");
 }

@@ -33,6 +33,7 @@ class FallCatcher : public engine::Behaviour {
     engine::Vec3 position{0};  // world pose to put it back at
     engine::Quat rotation{1, 0, 0, 0};
     bool keepHeading = false;  // the character keeps facing where it faced
+    bool rests = false;        // put to sleep where it is put (the bikes)
   };
   void putBack(const Watched& w);
   std::vector<Watched> watched_;

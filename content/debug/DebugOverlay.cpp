@@ -99,10 +99,10 @@ void DebugOverlay::describe(Describer<DebugOverlay>& d) {
 }
 
 DebugOverlay& addDebugOverlay(Scene& scene) {
-  // Top right, below the HUD's top rows (weapon texts, the riding touch row) and above the right
-  // thumb's controls, clear of the riding HUD's dial on the left and the frame counter.
-  constexpr float kWidth = 780, kHeight = 340, kMargin = 24;
-  constexpr float kBelowTopRows = 190;
+  // Top right, below the HUD's top rows (weapon texts, the garage button, the riding touch row),
+  // clear of the riding HUD's dial on the left and the frame counter.
+  constexpr float kWidth = 780, kHeight = 300, kMargin = 24;
+  constexpr float kBelowTopRows = 290;
   constexpr float kFontSize = 20;
   const Color kBackdrop{0.05f, 0.06f, 0.08f, 0.72f};
   const Color kTextColor{0.92f, 0.95f, 0.90f, 1};

@@ -158,8 +158,8 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
 
   const Vec2 lowLeft{0, 0}, lowRight{1, 0}, topRight{1, 1};
   auto& run = addTouchButton(f, "RunButton", lowLeft, {520, 140}, kControl, "دویدن");
-  addTouchButton(f, "AimingButton", lowLeft, {150, 620}, kControl, "نشانه");
-  addTouchButton(f, "ReloadButton", lowLeft, {400, 620}, kControl, "خشاب");
+  addTouchButton(f, "AimingButton", lowLeft, {150, 560}, kControl, "نشانه");
+  addTouchButton(f, "ReloadButton", lowLeft, {400, 560}, kControl, "خشاب");
 
   auto& shot = addTouchButton(f, "ShotButton", lowRight, {-160, 160}, kPrimaryControl, "شلیک");
   // A finger that presses the shoot button and slides also turns the camera.
@@ -168,8 +168,10 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   addTouchButton(f, "RollButton", lowRight, {-160, 410}, kControl, "غلت");
   addTouchButton(f, "CrouchButton", lowRight, {-420, 390}, kControl, "نشستن");
   auto& pickup = addTouchButton(f, "WeaponButton", lowRight, {-420, 640}, kControl, "برداشتن");
-  addTouchButton(f, "PreviousWeaponButton", topRight, {-420, -190}, kControl, "قبلی");
-  addTouchButton(f, "NextWeaponButton", topRight, {-160, -180}, kControl, "بعدی");
+  // Weapon switching along the top left (the top right keeps the garage button).
+  const Vec2 topLeft{0, 1};
+  addTouchButton(f, "PreviousWeaponButton", topLeft, {150, -150}, kControl, "قبلی");
+  addTouchButton(f, "NextWeaponButton", topLeft, {400, -150}, kControl, "بعدی");
   // The layout has one run button, beside the stick; the right one is there for the input
   // system to find and is put away at set-up.
   auto& runRight = addTouchButton(f, "RightRunButton", lowRight, {-680, 140}, kControl, "دویدن");
@@ -199,17 +201,22 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
 
   // Desktop and mobile alike.
   manager.Crosshair = &addCrosshair(root);
-  // The weapon's name and ammunition: top right on the desktop; on the touch layout, where the
-  // weapon buttons take that corner, top left under the frame counter.
-  const Vec2 weaponCorner = mobile ? Vec2(0, 1) : topRight;
-  const Vec2 weaponAt = mobile ? Vec2(30, -100) : Vec2(-40, -40);
-  const TextAnchor weaponAlign = mobile ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
-  manager.WeaponName =
-      &addText(root, "WeaponName", {weaponCorner, weaponAt, {520, 60}, weaponCorner}, "", 40, weaponAlign);
-  manager.BulletsCount = &addText(
-      root, "BulletsCount", {weaponCorner, weaponAt + Vec2(0, -65), {520, 80}, weaponCorner}, "", 56, weaponAlign);
+  // The weapon's name and ammunition: top right on the desktop; on the touch layout one row
+  // under the weapon buttons of the top left, and the frame counter beside those buttons.
+  if (mobile) {
+    manager.WeaponName =
+        &addText(root, "WeaponName", {topLeft, {30, -270}, {300, 80}, topLeft}, "", 40, TextAnchor::MiddleLeft);
+    manager.BulletsCount =
+        &addText(root, "BulletsCount", {topLeft, {340, -270}, {300, 80}, topLeft}, "", 56, TextAnchor::MiddleLeft);
+  } else {
+    manager.WeaponName =
+        &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
+    manager.BulletsCount =
+        &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
+  }
   manager.InteractText = &addPrompt(root, "InteractText", kSecondPromptSlotFromTop);
-  Text& fps = addText(root, "FPSText", {{0, 1}, {30, -30}, {300, 60}, {0, 1}}, "", 36, TextAnchor::MiddleLeft);
+  const Vec2 fpsAt = mobile ? Vec2(540, -30) : Vec2(30, -30);
+  Text& fps = addText(root, "FPSText", {topLeft, fpsAt, {300, 60}, topLeft}, "", 36, TextAnchor::MiddleLeft);
   auto& counter = fps.object().addComponent<game::FPSCounter>();
   counter.FPSText = &fps;
   counter.RefreshRate = kFpsRefresh;

@@ -368,7 +368,8 @@ TEST_F(HubScene, FreeFlightPutsTheHudAwayAndTheDebugOverlayKeepsClearOfTheHud) {
     rt.input().setScreenSize(screen);
     const testsupport::ScreenBox panel = screenBox(*scene->findIncludingInactive("DebugOverlayPanel"));
     EXPECT_TRUE(panel.inside(screen));
-    for (const char* name : {"Tachometer", "BoardingButtons", "FPSText", "WeaponName", "BulletsCount"}) {
+    for (const char* name :
+         {"Tachometer", "BoardingButtons", "FPSText", "WeaponName", "BulletsCount", "SelectCarButton"}) {
       SceneObject* o = scene->findIncludingInactive(name);
       ASSERT_NE(o, nullptr) << name;
       EXPECT_FALSE(panel.overlaps(screenBox(*o))) << name << " at " << screen.x << "x" << screen.y;

@@ -200,6 +200,9 @@ class ThirdPersonController : public engine::Behaviour {
   static void describe(engine::Describer<ThirdPersonController>& d);
 
  private:
+  // The ground box, the wall, slope, step, footstep and punch rays see only solid things: a
+  // trigger volume is no ground to stand on nor a wall to stop at.
+  static constexpr engine::QueryTriggers kGroundQueries = engine::QueryTriggers::Ignore;
   // Clears the jump lock `seconds` from now.
   engine::Routine JumpLock(float seconds);
   float jumpTakeOffTime_ = 0;  // game time of the last take-off

@@ -225,7 +225,7 @@ TEST_F(FacadeTest, EnumValuesOutOfRangeReadZero) {
 TEST_F(FacadeTest, MobileRotationAddsBothTouchFieldsOverFive) {
   build(true);
   settle();
-  const Vec2 look = centreOf("Touch"), shot = centreOf("ShotButton");
+  const Vec2 look = openLookPoint(), shot = centreOf("ShotButton");
   frameWith([&](InputState& in) {
     in.touch(0, TouchPhase::Began, look);
     in.touch(1, TouchPhase::Began, shot);

@@ -76,6 +76,11 @@ class HudTest : public ::testing::Test {
     engine::Vec3 c = on<engine::RectTransform>(name).worldCenter();
     return {c.x, c.y};
   }
+  // A point of the look area no button covers: its inner edge, next to the middle of the screen.
+  engine::Vec2 openLookPoint() {
+    auto c = on<engine::RectTransform>("Touch").worldCorners();
+    return {c[0].x + (c[2].x - c[0].x) * 0.2f, (c[0].y + c[2].y) / 2};
+  }
 
   engine::Runtime rt{engine::RuntimeOptions::quiet()};
 

@@ -93,7 +93,14 @@ void BM_HubFrame(benchmark::State& state) {
     return;
   }
   engine::Scene& s = rt.loadSceneNow("Hub");
+  // Past the loading panel of the Hub's first seconds: the frames timed are frames of play.
   rt.frame(1.0 / 60);
+  const engine::SceneObject* loading = s.findIncludingInactive("LoadingPanel");
+  for (int i = 0; i < 60 * 5 && loading && loading->activeInHierarchy(); ++i) rt.frame(1.0 / 60);
+  if (loading && loading->activeInHierarchy()) {
+    state.SkipWithError("the loading panel stayed up");
+    return;
+  }
   // The free-fly camera takes the view from the player's camera to stand at the viewpoint.
   auto* fly = s.find("DebugCamera")->getComponent<content::FreeFlyCamera>();
   fly->setFlying(true);

@@ -32,8 +32,10 @@ void BM_HubLayoutAndTerrain(benchmark::State& state) {
 BENCHMARK(BM_HubLayoutAndTerrain)->Unit(benchmark::kMillisecond);
 
 // A fresh start every iteration: the sound cache is emptied (untimed) so the sounds the Hub
-// needs are made again, as on a real start.
-void BM_HubBuildAndFirstFrame(benchmark::State& state) {
+// needs are made again, as on a real start. They are made on background threads while the scene
+// builds; with `untilSounds` the time runs until the last of them is made, else it stops at the
+// first frame and the rest is waited for untimed, so no iteration inherits another's work.
+void hubStart(benchmark::State& state, bool untilSounds) {
   for (auto _ : state) {
     state.PauseTiming();
     content::sounds::clearCache();
@@ -48,11 +50,17 @@ void BM_HubBuildAndFirstFrame(benchmark::State& state) {
         state.SkipWithError("the Hub made no sounds");
         return;
       }
+      if (!untilSounds) state.PauseTiming();
+      content::sounds::finishAll();
+      if (!untilSounds) state.ResumeTiming();
     }
   }
   state.counters["sounds"] = static_cast<double>(content::sounds::cachedCount());
 }
+void BM_HubBuildAndFirstFrame(benchmark::State& state) { hubStart(state, false); }
+void BM_HubBuildUntilSoundsMade(benchmark::State& state) { hubStart(state, true); }
 BENCHMARK(BM_HubBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubBuildUntilSoundsMade)->Unit(benchmark::kMillisecond);
 
 // Start to exit of `dastrova --headless --scene Hub --frames 1`: process start, scene build,
 // one frame, teardown. Reports the child's peak resident set in megabytes.

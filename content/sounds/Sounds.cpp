@@ -195,6 +195,16 @@ size_t cachedCount() {
   return c.clips.size();
 }
 
+void finishAll() {
+  std::vector<ClipPtr> clips;
+  {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    for (auto& [name, clip] : c.clips) clips.push_back(clip);
+  }
+  for (const ClipPtr& clip : clips) clip->samples();
+}
+
 void clearCache() {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);

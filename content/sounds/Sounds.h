@@ -59,6 +59,8 @@ void preloadAll();
 ClipPtr generate(std::string_view name);
 // How many sounds are in the cache.
 size_t cachedCount();
+// Waits until every sound asked for so far is made.
+void finishAll();
 // Empties the cache (clips in use live on with their users): benchmarks of start-up make every
 // sound again.
 void clearCache();

@@ -90,8 +90,11 @@ namespace {
 // costs a tenth of a second at start.
 void uploadMipmapped(int w, int h, const uint8_t* pixels) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  std::vector<uint8_t> above(pixels, pixels + static_cast<size_t>(w) * h * 4), below;
+  // Level 1 is read from the picture itself, each later one from the level before it.
+  std::vector<uint8_t> levels[2];
+  const uint8_t* above = pixels;
   for (int level = 1; w > 1 || h > 1; ++level) {
+    std::vector<uint8_t>& below = levels[level % 2];
     int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     below.resize(static_cast<size_t>(nw) * nh * 4);
     for (int y = 0; y < nh; ++y)
@@ -105,7 +108,7 @@ void uploadMipmapped(int w, int h, const uint8_t* pixels) {
         }
       }
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
-    above.swap(below);
+    above = below.data();
     w = nw;
     h = nh;
   }

@@ -23,6 +23,36 @@ extern char** environ;
 
 namespace {
 
+// Start to exit of `dastrova --headless --scene Hub --frames 1`: process start, scene build,
+// one frame, teardown. Reports the child's peak resident set in megabytes. The kernel counts the
+// spawning process's own resident set into a spawned child's peak, so this runs first, while
+// this process is small, and fails when this process is not smaller than the child.
+void BM_HubProcessStartToFirstFrame(benchmark::State& state) {
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  long peakKb = 0;
+  for (auto _ : state) {
+    const char* argv[] = {DASTROVA_EXE, "--headless", "--scene", "Hub", "--frames", "1", nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, DASTROVA_EXE, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      state.SkipWithError("cannot start the game");
+      return;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game failed");
+      return;
+    }
+    peakKb = std::max(peakKb, usage.ru_maxrss);
+  }
+  if (peakKb <= self.ru_maxrss) state.SkipWithError("this process is as large as the game it measures");
+  state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+  state.counters["spawner_rss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_HubProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 void BM_HubLayoutAndTerrain(benchmark::State& state) {
   for (auto _ : state) {
     content::TerrainShape t = content::hubTerrain(content::hubLayout());
@@ -61,30 +91,6 @@ void BM_HubBuildAndFirstFrame(benchmark::State& state) { hubStart(state, false);
 void BM_HubBuildUntilSoundsMade(benchmark::State& state) { hubStart(state, true); }
 BENCHMARK(BM_HubBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubBuildUntilSoundsMade)->Unit(benchmark::kMillisecond);
-
-// Start to exit of `dastrova --headless --scene Hub --frames 1`: process start, scene build,
-// one frame, teardown. Reports the child's peak resident set in megabytes.
-void BM_HubProcessStartToFirstFrame(benchmark::State& state) {
-  long peakKb = 0;
-  for (auto _ : state) {
-    const char* argv[] = {DASTROVA_EXE, "--headless", "--scene", "Hub", "--frames", "1", nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, DASTROVA_EXE, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      state.SkipWithError("cannot start the game");
-      return;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game failed");
-      return;
-    }
-    peakKb = std::max(peakKb, usage.ru_maxrss);
-  }
-  state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
-}
-BENCHMARK(BM_HubProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // One drawn frame of the Hub at 1280x720 (offscreen GL) from a viewpoint of the debug camera:
 // 0 spawn, 1 long straight, 2 dirt track.

@@ -40,16 +40,22 @@ class RiddenBike {
 
   // Why the scene is not what a riding benchmark should time, or empty when it is.
   std::string problem() const {
-    if (!bike_.enabled() || !bike_.activeControl) return "the ridden bike is switched off";
-    if (bike_.crash) return "the ridden bike crashed";
-    for (const auto& w : bike_.wheels)
-      if (!w.collider || !w.collider->isGrounded()) return "a wheel of the ridden bike is off the ground";
-    if (bike_.speed < kRiddenSpeed) return "the ridden bike runs at speed " + std::to_string(bike_.speed);
-    engine::Vec3 up = bike_.transform().up();
-    if (up.y < 0.9f) return "the ridden bike leans over";
-    if (bike_.myRigidbody && bike_.myRigidbody->isSleeping()) return "the ridden bike sleeps";
+    if (std::string p = ridingProblem(bike_); !p.empty()) return p;
     for (game::BikeControl* other : rt_.scene().findObjectsOfType<game::BikeControl>())
       if (other != &bike_ && other->enabled()) return "parked bike " + other->name() + " is still switched on";
+    return {};
+  }
+
+  // Why a bike is not under way on both wheels at speed, or empty when it is.
+  static std::string ridingProblem(const game::BikeControl& bike) {
+    const std::string who = "ridden bike " + bike.name();
+    if (!bike.enabled() || !bike.activeControl) return who + " is switched off";
+    if (bike.crash) return who + " crashed";
+    for (const auto& w : bike.wheels)
+      if (!w.collider || !w.collider->isGrounded()) return "a wheel of " + who + " is off the ground";
+    if (bike.speed < kRiddenSpeed) return who + " runs at speed " + std::to_string(bike.speed);
+    if (bike.transform().up().y < 0.9f) return who + " leans over";
+    if (bike.myRigidbody && bike.myRigidbody->isSleeping()) return who + " sleeps";
     return {};
   }
 

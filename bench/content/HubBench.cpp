@@ -23,40 +23,13 @@ extern char** environ;
 
 namespace {
 
-void BM_HubLayoutAndTerrain(benchmark::State& state) {
-  for (auto _ : state) {
-    content::TerrainShape t = content::hubTerrain(content::hubLayout());
-    benchmark::DoNotOptimize(t.heights().data());
-  }
-}
-BENCHMARK(BM_HubLayoutAndTerrain)->Unit(benchmark::kMillisecond);
-
-// A fresh start every iteration: the sound cache is emptied (untimed) so the sounds the Hub
-// needs are made again, as on a real start.
-void BM_HubBuildAndFirstFrame(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    content::sounds::clearCache();
-    state.ResumeTiming();
-    {
-      engine::Runtime rt;
-      content::registerScenes(rt.scenes());
-      engine::Scene& s = rt.loadSceneNow("Hub");
-      rt.frame(1.0 / 60);
-      benchmark::DoNotOptimize(&s);
-      if (content::sounds::cachedCount() == 0) {
-        state.SkipWithError("the Hub made no sounds");
-        return;
-      }
-    }
-  }
-  state.counters["sounds"] = static_cast<double>(content::sounds::cachedCount());
-}
-BENCHMARK(BM_HubBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
-
 // Start to exit of `dastrova --headless --scene Hub --frames 1`: process start, scene build,
-// one frame, teardown. Reports the child's peak resident set in megabytes.
+// one frame, teardown. Reports the child's peak resident set in megabytes. The kernel counts the
+// spawning process's own resident set into a spawned child's peak, so this runs first, while
+// this process is small, and fails when this process is not smaller than the child.
 void BM_HubProcessStartToFirstFrame(benchmark::State& state) {
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
   long peakKb = 0;
   for (auto _ : state) {
     const char* argv[] = {DASTROVA_EXE, "--headless", "--scene", "Hub", "--frames", "1", nullptr};
@@ -74,9 +47,50 @@ void BM_HubProcessStartToFirstFrame(benchmark::State& state) {
     }
     peakKb = std::max(peakKb, usage.ru_maxrss);
   }
+  if (peakKb <= self.ru_maxrss) state.SkipWithError("this process is as large as the game it measures");
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+  state.counters["spawner_rss_MB"] = static_cast<double>(self.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_HubProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_HubLayoutAndTerrain(benchmark::State& state) {
+  for (auto _ : state) {
+    content::TerrainShape t = content::hubTerrain(content::hubLayout());
+    benchmark::DoNotOptimize(t.heights().data());
+  }
+}
+BENCHMARK(BM_HubLayoutAndTerrain)->Unit(benchmark::kMillisecond);
+
+// A fresh start every iteration: the sound cache is emptied (untimed) so the sounds the Hub
+// needs are made again, as on a real start. They are made on background threads while the scene
+// builds; with `untilSounds` the time runs until the last of them is made, else it stops at the
+// first frame and the rest is waited for untimed, so no iteration inherits another's work.
+void hubStart(benchmark::State& state, bool untilSounds) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    content::sounds::clearCache();
+    state.ResumeTiming();
+    {
+      engine::Runtime rt;
+      content::registerScenes(rt.scenes());
+      engine::Scene& s = rt.loadSceneNow("Hub");
+      rt.frame(1.0 / 60);
+      benchmark::DoNotOptimize(&s);
+      if (content::sounds::cachedCount() == 0) {
+        state.SkipWithError("the Hub made no sounds");
+        return;
+      }
+      if (!untilSounds) state.PauseTiming();
+      content::sounds::finishAll();
+      if (!untilSounds) state.ResumeTiming();
+    }
+  }
+  state.counters["sounds"] = static_cast<double>(content::sounds::cachedCount());
+}
+void BM_HubBuildAndFirstFrame(benchmark::State& state) { hubStart(state, false); }
+void BM_HubBuildUntilSoundsMade(benchmark::State& state) { hubStart(state, true); }
+BENCHMARK(BM_HubBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubBuildUntilSoundsMade)->Unit(benchmark::kMillisecond);
 
 // One drawn frame of the Hub at 1280x720 (offscreen GL) from a viewpoint of the debug camera:
 // 0 spawn, 1 long straight, 2 dirt track.

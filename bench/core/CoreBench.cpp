@@ -21,7 +21,8 @@ void BM_FrameDispatch(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
   rt.loadSceneNow("bench", [](Scene& s) {
     for (int i = 0; i < 1000; ++i) {
-      SceneObject& o = s.createObject("o" + std::to_string(i));
+      // Appended: GCC 12 at -O3 warns falsely on "literal" + std::to_string(...).
+      SceneObject& o = s.createObject(std::string("o").append(std::to_string(i)));
       for (int k = 0; k < 3; ++k) o.addComponent<Spin>();
     }
   });

@@ -2,12 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "bench/RiddenBike.h"
 #include "content/hub/HubScene.h"
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -95,6 +98,75 @@ void BM_FrameFiveParkedOneRidden(benchmark::State& state) {
   state.counters["laps"] = ride.treadmill().laps() - laps;
 }
 BENCHMARK(BM_FrameFiveParkedOneRidden)->Unit(benchmark::kMicrosecond);
+
+// A wide, level field of asphalt with `count` motorbikes in a row across it, all ridden at full
+// throttle with their riders, sounds and lamps, each on a straight that never ends.
+struct BikeField {
+  static constexpr float kSpacing = 4;         // m between neighbouring bikes
+  static constexpr float kTile = 200;          // m; ground in tiles, as wheel rays miss on very long boxes
+  static constexpr float kLength = 1400;       // m of ground
+  static constexpr float kStretchStart = 100;  // m along the field where each bike's stretch starts
+  static constexpr float kStretch = 1000;      // m
+
+  Runtime rt{RuntimeOptions::quiet()};
+  std::vector<game::BikeControl*> bikes;
+  std::vector<bench::Treadmill> treadmills;
+
+  explicit BikeField(int count) {
+    float width = kSpacing * static_cast<float>(count) + 40;
+    rt.loadSceneNow("BikeField", [&](Scene& s) {
+      for (float z = -100; z < kLength - 100; z += kTile) {
+        SceneObject& tile = s.createObject("Street");
+        tile.setTag("street");
+        tile.transform().setPosition(Vec3(0, -0.5f, z + kTile / 2));
+        tile.addComponent<BoxCollider>().size = Vec3(width, 1, kTile + 1);
+      }
+      for (int i = 0; i < count; ++i) {
+        float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kSpacing;
+        s.instantiate(content::makeMotorbike("Moto" + std::to_string(i + 1), Color(0.2f, 0.3f, 0.9f)),
+                      Vec3(x, content::motorbikeTuning().rideHeight, 0));
+      }
+    });
+    rt.frame(0.02);
+    for (game::BikeControl* bike : rt.scene().findObjectsOfType<game::BikeControl>()) {
+      // Switched on as --ride does on a scene without boarding.
+      bike->stopAllRoutines();
+      bike->activeControl = true;
+      for (const char* part : {"Sounds", "MainBody/BrakeLight"})
+        if (Transform* t = bike->transform().find(part)) t->object().setActive(true);
+      bike->PlayerOnMoto->setActive(true);
+      bikes.push_back(bike);
+      Vec3 at = bike->transform().position();
+      treadmills.emplace_back(Vec3(at.x, 0, kStretchStart), Vec3(0, 0, 1), kStretch);
+    }
+    rt.input().setScriptAxis("Vertical", 1);
+    for (int i = 0; i < bench::kRideUpFrames; ++i) frame(0.02);
+  }
+  void frame(double dt) {
+    for (size_t i = 0; i < bikes.size(); ++i) treadmills[i].keep(bikes[i]->transform());
+    rt.frame(dt);
+  }
+  std::string problem() const {
+    for (game::BikeControl* b : bikes)
+      if (std::string p = bench::RiddenBike::ridingProblem(*b); !p.empty()) return p;
+    return {};
+  }
+};
+
+// Frames at 60 a second (five physics steps in six frames) with N bikes ridden at once.
+void BM_RiddenBikes(benchmark::State& state) {
+  BikeField field(static_cast<int>(state.range(0)));
+  if (std::string p = field.problem(); !p.empty()) {
+    state.SkipWithError(("before timing: " + p).c_str());
+    return;
+  }
+  for (auto _ : state) field.frame(1.0 / 60);
+  if (std::string p = field.problem(); !p.empty()) state.SkipWithError(("after timing: " + p).c_str());
+  state.counters["per_bike"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RiddenBikes)->Arg(1)->Arg(10)->Arg(50)->ArgName("bikes")->Unit(benchmark::kMicrosecond);
 
 // The Hub per frame (headless, one fixed step each): with the five bikes parked and Moto3 ridden
 // down the long straight, and the same Hub without bikes for the difference.

@@ -28,7 +28,8 @@ struct Hud {
       Canvas& c = createCanvas(s);
       Transform& root = c.transform();
       for (int i = 0; i < 12; ++i)
-        addButton(root, "B" + std::to_string(i),
+        // Appended: GCC 12 at -O3 warns falsely on "literal" + std::to_string(...).
+        addButton(root, std::string("B").append(std::to_string(i)),
                   {{1, 0}, {-120.0f - 150 * (i % 4), 120.0f + 150 * (i / 4)}, {130, 130}}, Color(1, 1, 1, 0.5f),
                   i % 2 ? "شلیک" : "Jump", 30);
       Image& stick = addImage(root, "Stick", {{0, 0}, {250, 250}, {300, 300}}, Color(1, 1, 1, 0.4f));

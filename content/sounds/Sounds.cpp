@@ -1,8 +1,13 @@
 #include "content/sounds/Sounds.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "content/sounds/Recipes.h"
 
@@ -84,6 +89,62 @@ const Generator* find(std::string_view name) {
 
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 
+// A few threads of their own that make sounds in the order asked, so a scene that asks for
+// its sounds is built (and its first frame drawn) while they are made.
+class Workshop {
+ public:
+  Workshop() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned n = std::clamp(cores - 1, 1u, kMaxThreads);
+    for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~Workshop() {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  std::shared_future<synth::Buffer> make(const Generator& g) {
+    std::packaged_task<synth::Buffer()> job(g);
+    std::shared_future<synth::Buffer> done = job.get_future().share();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return done;
+  }
+
+ private:
+  static constexpr unsigned kMaxThreads = 4;
+  void work() {
+    for (;;) {
+      std::packaged_task<synth::Buffer()> job;
+      {
+        std::unique_lock<std::mutex> hold(lock_);
+        wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
+        // At exit what is not made yet is dropped.
+        if (stopping_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<synth::Buffer()>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+Workshop& workshop() {
+  static Workshop w;
+  return w;
+}
+
 struct Cache {
   std::mutex lock;
   std::map<std::string, ClipPtr, std::less<>> clips;
@@ -121,8 +182,10 @@ ClipPtr byName(std::string_view name) {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
   if (auto it = c.clips.find(name); it != c.clips.end()) return it->second;
-  ClipPtr clip = generate(name);
-  if (clip) c.clips.emplace(std::string(name), clip);
+  const Generator* g = find(name);
+  if (!g) return nullptr;
+  ClipPtr clip = engine::AudioClip::deferred(std::string(name), synth::kRate, workshop().make(*g));
+  c.clips.emplace(std::string(name), clip);
   return clip;
 }
 
@@ -130,6 +193,16 @@ size_t cachedCount() {
   Cache& c = cache();
   std::lock_guard<std::mutex> hold(c.lock);
   return c.clips.size();
+}
+
+void finishAll() {
+  std::vector<ClipPtr> clips;
+  {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    for (auto& [name, clip] : c.clips) clips.push_back(clip);
+  }
+  for (const ClipPtr& clip : clips) clip->samples();
 }
 
 void clearCache() {

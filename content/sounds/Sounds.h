@@ -1,6 +1,8 @@
 #pragma once
 // The game's sounds, synthesised on first use and cached: every call for the same sound returns
-// the same shared clip, and the samples are the same on every run and machine.
+// the same shared clip, and the samples are the same on every run and machine. The clip comes
+// back at once; its samples are made on background threads, and reading them before they are
+// done waits for them.
 //
 // Loops (engine, nitro, sirens, tyre rolling and skids) join end to start without a click; set
 // the playing source's loop flag. The rest are one-shots. All are mono at 44.1 kHz.
@@ -51,12 +53,14 @@ const char* surfaceName(Surface surface);
 // "gunshot_rifle", "impact_metal_0"; null for an unknown name.
 ClipPtr byName(std::string_view name);
 std::vector<std::string> names();
-// Generates every sound now (about 0.15 s on one core), so none is made in the middle of play.
+// Starts making every sound (about 0.15 s of work on one core), so none is made in the middle of play.
 void preloadAll();
 // A fresh, uncached copy (for checks that generation is deterministic).
 ClipPtr generate(std::string_view name);
 // How many sounds are in the cache.
 size_t cachedCount();
+// Waits until every sound asked for so far is made.
+void finishAll();
 // Empties the cache (clips in use live on with their users): benchmarks of start-up make every
 // sound again.
 void clearCache();

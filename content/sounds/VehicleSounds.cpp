@@ -125,7 +125,7 @@ Buffer crashThud() {
 Buffer siren(int variant) {
   // An electronic siren: a square-ish tone through a horn resonance. Each variant's frequency
   // pattern repeats a whole number of times per loop.
-  static const std::vector<float> kHarmonics{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f};
+  const std::vector<float> kHarmonics{1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f};
   Buffer b;
   switch (variant % sounds::kSirenVariants) {
     case 0:  // wail: a slow rise and fall over 3 s

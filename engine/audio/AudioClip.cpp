@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,21 @@ namespace engine {
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {
   if (sampleRate_ <= 0) throw std::invalid_argument("AudioClip '" + name_ + "': sample rate must be positive");
+}
+
+AudioClip::AudioClip(Later, std::string name, int sampleRate, std::shared_future<std::vector<float>> pending)
+    : name_(std::move(name)), sampleRate_(sampleRate), pending_(std::move(pending)) {
+  if (sampleRate_ <= 0) throw std::invalid_argument("AudioClip '" + name_ + "': sample rate must be positive");
+  if (!pending_.valid()) throw std::invalid_argument("AudioClip '" + name_ + "': no samples to wait for");
+}
+
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int sampleRate,
+                                               std::shared_future<std::vector<float>> pending) {
+  return std::make_shared<AudioClip>(Later{}, std::move(name), sampleRate, std::move(pending));
+}
+
+bool AudioClip::ready() const {
+  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<AudioClip> AudioClip::make(std::string name, int sampleRate, std::vector<float> samples) {

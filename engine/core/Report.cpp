@@ -47,7 +47,10 @@ void writeObject(JsonWriter& w, const SceneObject& o) {
     for (auto& s : seen)
       if (s == c->classInfo().name) ++n;
     seen.push_back(c->classInfo().name);
-    if (n > 0) key += "#" + std::to_string(n + 1);
+    if (n > 0) {
+      key += '#';
+      key += std::to_string(n + 1);
+    }
     w.key(key);
     writeComponent(w, *c);
   }

@@ -24,7 +24,18 @@ void Transform::markDirty() {
   // so the walk can stop here.
   if (dirty_) return;
   dirty_ = true;
+  for (TransformWatcher* w : watchers_) w->transformChanged(*this);
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::watch(TransformWatcher& w) {
+  // A stale pose would swallow the next change's notice.
+  updateWorld();
+  if (std::find(watchers_.begin(), watchers_.end(), &w) == watchers_.end()) watchers_.push_back(&w);
+}
+
+void Transform::unwatch(TransformWatcher& w) {
+  watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &w), watchers_.end());
 }
 
 void Transform::updateWorld() const {

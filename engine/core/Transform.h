@@ -8,6 +8,19 @@
 
 namespace engine {
 
+class Transform;
+
+// Hears that a transform's world pose may have changed: once each time the transform turns from
+// read to changed (it or an ancestor moved, turned, scaled or was reparented), so a watcher
+// that reads the pose after each call hears every later change.
+class TransformWatcher {
+ public:
+  virtual void transformChanged(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
  public:
   Transform() = default;
@@ -69,6 +82,10 @@ class Transform final : public Component {
   bool isChildOf(const Transform& other) const;
   int siblingIndex() const;
 
+  // Watchers are told of changes from now on (watching reads the pose); a copy has none.
+  void watch(TransformWatcher& w);
+  void unwatch(TransformWatcher& w);
+
   // Grows by one whenever this transform's world pose may have changed.
   uint64_t version() const {
     updateWorld();
@@ -94,6 +111,7 @@ class Transform final : public Component {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1};
   uint64_t version_ = 0;
+  std::vector<TransformWatcher*> watchers_;  // told when the world pose turns stale
 };
 
 }  // namespace engine

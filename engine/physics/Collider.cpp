@@ -30,6 +30,9 @@ ShapeDesc BoxCollider::shapeDesc() const {
   d.size = glm::abs(size);
   return d;
 }
+bool BoxCollider::hasShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Box && d.size == glm::abs(size);
+}
 void BoxCollider::describe(Describer<BoxCollider>& d) {
   d.base<Collider>();
   d.field("size", &BoxCollider::size);
@@ -40,6 +43,9 @@ ShapeDesc SphereCollider::shapeDesc() const {
   d.kind = ShapeDesc::Kind::Sphere;
   d.radius = std::abs(radius);
   return d;
+}
+bool SphereCollider::hasShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Sphere && d.radius == std::abs(radius);
 }
 void SphereCollider::describe(Describer<SphereCollider>& d) {
   d.base<Collider>();

@@ -44,6 +44,8 @@ class Collider : public Behaviour {
   // The body this collider is part of, or nullptr for a static collider.
   RigidBody* attachedRigidbody() const;
   virtual ShapeDesc shapeDesc() const = 0;
+  // Whether shapeDesc() would equal `d`, without building one (the world asks every step).
+  virtual bool hasShape(const ShapeDesc& d) const { return shapeDesc() == d; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -66,6 +68,7 @@ class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
   ShapeDesc shapeDesc() const override;
+  bool hasShape(const ShapeDesc& d) const override;
   static void describe(Describer<BoxCollider>& d);
 };
 
@@ -73,6 +76,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   ShapeDesc shapeDesc() const override;
+  bool hasShape(const ShapeDesc& d) const override;
   static void describe(Describer<SphereCollider>& d);
 };
 

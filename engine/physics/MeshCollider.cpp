@@ -10,6 +10,10 @@ ShapeDesc MeshCollider::shapeDesc() const {
   return d;
 }
 
+bool MeshCollider::hasShape(const ShapeDesc& d) const {
+  return d.kind == ShapeDesc::Kind::Mesh && d.mesh == mesh && d.convex == convex;
+}
+
 void MeshCollider::describe(Describer<MeshCollider>& d) {
   d.base<Collider>();
   d.field("convex", &MeshCollider::convex);

@@ -23,6 +23,7 @@ class MeshCollider : public Collider {
   std::shared_ptr<const TriangleMesh> mesh;
   bool convex = false;
   ShapeDesc shapeDesc() const override;
+  bool hasShape(const ShapeDesc& d) const override;
   static void describe(Describer<MeshCollider>& d);
 };
 

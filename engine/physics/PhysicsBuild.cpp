@@ -61,9 +61,11 @@ void captureSettings(ColliderRec& r) {
 }
 bool settingsChanged(const ColliderRec& r) {
   const Collider& c = *r.collider;
-  return !(r.desc == c.shapeDesc()) || r.center != c.center || r.trigger != c.isTrigger ||
-         r.layer != c.object().layer() || r.friction != c.friction || r.bounciness != c.bounciness ||
-         glm::any(glm::greaterThan(glm::abs(r.scale - worldScaleOf(c.transform())), Vec3(kPoseEpsilon)));
+  return r.center != c.center || r.trigger != c.isTrigger || r.friction != c.friction || r.bounciness != c.bounciness ||
+         r.layer != c.object().layer() || !c.hasShape(r.desc);
+}
+bool scaleChanged(const ColliderRec& r) {
+  return glm::any(glm::greaterThan(glm::abs(r.scale - worldScaleOf(r.collider->transform())), Vec3(kPoseEpsilon)));
 }
 btTransform colliderPose(const ColliderRec& r) {
   Transform& t = r.collider->transform();
@@ -172,8 +174,10 @@ void WorldImpl::addObject(ColliderRec& r) {
   int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
-  // Triggers keep reporting while the bodies around them sleep.
-  if (r.trigger || r.body) o.setActivationState(DISABLE_DEACTIVATION);
+  // Triggers keep reporting while the bodies around them sleep. Fixed scenery stays awake: put to
+  // sleep (bounds kept, pairs with resting bodies untested) a ragdoll landing on the bounce pad
+  // sank into the ground and never came to rest.
+  o.setActivationState(r.trigger || r.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   o.setWorldTransform(colliderPose(r));
   world.addCollisionObject(&o, groupOf(r.layer), maskOf(r.layer));
   r.inWorld = true;

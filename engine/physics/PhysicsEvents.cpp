@@ -145,7 +145,9 @@ void WorldImpl::collectEvents() {
       found[count++] = {
           {swap ? c1->id() : c0->id(), swap ? c0->id() : c1->id()}, swap ? c1 : c0, swap ? c0 : c1, trigger, swap, k};
     }
-    if (count > 1) std::sort(found, found + count, [](const Found& x, const Found& y) { return x.key < y.key; });
+    // At most four entries: sorted in place by insertion.
+    for (int a = 1; a < count; ++a)
+      for (int b = a; b > 0 && found[b].key < found[b - 1].key; --b) std::swap(found[b], found[b - 1]);
     for (int k = 0; k < count; ++k) {
       const Found& f = found[k];
       if (k == 0 || !(found[k - 1].key == f.key)) {

@@ -54,6 +54,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 WorldImpl::WorldImpl(Scene& s) : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   world.setGravity(bt(gravity));
+  // Only what is awake has its bounds recomputed each step; whatever we move we update ourselves.
+  world.setForceUpdateAllAabbs(false);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   btGImpactCollisionAlgorithm::registerAlgorithm(&dispatcher);
   layersVersion = Layers::instance().version();
@@ -69,8 +71,31 @@ WorldImpl::~WorldImpl() {
   }
   for (auto& c : colliders) {
     if (c->inWorld) world.removeCollisionObject(c->object.get());
+    unwatch(*c);
     c->collider->rec_ = nullptr;
   }
+}
+
+void ColliderRec::transformChanged(Transform&) {
+  if (moved) return;
+  moved = true;
+  world->movedColliders.push_back(this);
+}
+
+void WorldImpl::watch(ColliderRec& r) {
+  if (r.watching || r.isWheel) return;
+  r.collider->transform().watch(r);
+  r.watching = true;
+  // Looked at in the next sync: it may have moved before it was watched.
+  r.transformChanged(r.collider->transform());
+}
+
+void WorldImpl::unwatch(ColliderRec& r) {
+  if (r.watching) r.collider->transform().unwatch(r);
+  r.watching = false;
+  if (r.moved)
+    movedColliders.erase(std::remove(movedColliders.begin(), movedColliders.end(), &r), movedColliders.end());
+  r.moved = false;
 }
 
 BodyRec* WorldImpl::bodyFor(Collider& c) {
@@ -96,16 +121,28 @@ void WorldImpl::forgetPairs(const Collider& c) {
 // --- step --------------------------------------------------------------------------
 
 void WorldImpl::syncColliders() {
+  // Designer fields can change without telling anyone: a flat compare of each collider's.
   for (auto& up : colliders) {
     ColliderRec& r = *up;
-    if (r.isWheel) continue;
+    if (r.isWheel || !settingsChanged(r)) continue;
+    detachCollider(r);
+    attachCollider(r);
+  }
+  // Poses, parents and scales only of the colliders whose transforms changed.
+  // What changes from here on waits for the next sync (the two lists take turns).
+  std::vector<ColliderRec*>& due = movingColliders;
+  due.clear();
+  due.swap(movedColliders);
+  for (ColliderRec* rp : due) {
+    ColliderRec& r = *rp;
+    r.moved = false;
     bool reparented = r.collider->transform().parent() != r.parentSeen;
     if (reparented && bodyFor(*r.collider) == r.body) {
       r.parentSeen = r.collider->transform().parent();
       reparented = false;
       if (r.body) r.body->childVersions.assign(r.body->children.size(), ~0ull);
     }
-    if (reparented || settingsChanged(r)) {
+    if (reparented || scaleChanged(r)) {
       detachCollider(r);
       attachCollider(r);
       continue;
@@ -311,8 +348,10 @@ void PhysicsWorld::add(Collider& c) {
   if (c.rec_) return;
   auto r = std::make_unique<ColliderRec>();
   r->collider = &c;
+  r->world = impl_.get();
   c.rec_ = r.get();
   impl_->attachCollider(*r);
+  impl_->watch(*r);
   impl_->colliders.push_back(std::move(r));
 }
 
@@ -321,6 +360,7 @@ void PhysicsWorld::remove(Collider& c) {
   ColliderRec* r = c.rec_;
   BodyRec* body = r->body;
   impl_->detachCollider(*r);
+  impl_->unwatch(*r);
   // The body's shape still points at this collider's shape, which goes with its record: build
   // it again now, so no query before the next step meets the freed shape.
   if (body && body->shapeDirty && body->rb) impl_->rebuildBody(*body);

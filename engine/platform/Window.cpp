@@ -28,6 +28,9 @@ double nowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Taken while the program starts (before main), for the time to the first frame.
+const double kStartedAt = nowSeconds();
+
 }  // namespace
 
 Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
@@ -200,7 +203,13 @@ void Window::present() {
       Log::error("Screenshot failed: " + error);
   }
   SDL_GL_SwapWindow(window_);
-  if (presented_++ == 0) firstPresentAt_ = nowSeconds();
+  if (presented_++ == 0) {
+    firstPresentAt_ = nowSeconds();
+    char line[64];
+    std::snprintf(line, sizeof line, "First frame presented %.0f ms after start",
+                  (firstPresentAt_ - kStartedAt) * 1000);
+    Log::info(line);
+  }
   limitFrameRate();
 }
 

@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/GlShaders.h"
 
 namespace engine::gl {
@@ -79,6 +83,39 @@ GpuMesh* ResourceCache::mesh(const std::shared_ptr<Mesh>& m) {
   return &g;
 }
 
+namespace {
+
+// Uploads the picture with every mip level, each the 2x2 average of the one above. Made here
+// because a software renderer compiles a shader for its own mip generation on first use, which
+// costs a tenth of a second at start.
+void uploadMipmapped(int w, int h, const uint8_t* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // Level 1 is read from the picture itself, each later one from the level before it.
+  std::vector<uint8_t> levels[2];
+  const uint8_t* above = pixels;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    std::vector<uint8_t>& below = levels[level % 2];
+    int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.resize(static_cast<size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int px, int py) { return above[(static_cast<size_t>(py) * w + px) * 4 + c]; };
+          int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          below[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above = below.data();
+    w = nw;
+    h = nh;
+  }
+}
+
+}  // namespace
+
 unsigned ResourceCache::texture(const std::shared_ptr<Texture>& t) {
   if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width * t->height * 4))
     return whiteTexture();
@@ -93,12 +130,14 @@ unsigned ResourceCache::texture(const std::shared_ptr<Texture>& t) {
     g.version = t->version();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    if (t->smooth)
+      uploadMipmapped(t->width, t->height, t->pixels.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
     GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t->smooth) {
-      glGenerateMipmap(GL_TEXTURE_2D);
       // Bilinear within the nearest mip level: trilinear doubles the fetches.
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -125,6 +125,7 @@ void BikeAnimation::DiffrenetWhlee(int inx, bool IsAnimy) {
 }
 
 void BikeAnimation::DisableRagdoll(bool active) {
+  ragdollOn_ = active;
   for (RigidBody* body : player->object().getComponentsInChildren<RigidBody>()) body->isKinematic = !active;
   for (Collider* collider : player->object().getComponentsInChildren<Collider>()) collider->setEnabled(active);
 }
@@ -207,7 +208,8 @@ void BikeAnimation::crashTest() {
 
 void BikeAnimation::reseat() {
   animator->setEnabled(true);
-  DisableRagdoll(false);
+  // Kept off while seated: switched only when it was on, not searched for every frame.
+  if (ragdollOn_) DisableRagdoll(false);
   player->setParent(BikeScript->bikeSetting.MainBody.get(), false);
   player->setLocalPosition(myPosition);
   player->setLocalRotation(myRotation);

@@ -96,6 +96,7 @@ class BikeAnimation : public engine::Behaviour {
  private:
   float blendClock();
   void applyFullBodyPose();
+  bool ragdollOn_ = false;  // the last DisableRagdoll switched the ragdoll on
 };
 
 }  // namespace game

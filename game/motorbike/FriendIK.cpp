@@ -65,7 +65,8 @@ void FriendIK::Update() {
 
   if (timer == 0) {
     if (Animator* a = Friend->object().getComponent<Animator>()) a->setEnabled(true);
-    DisableRagdoll(false);
+    // Kept off while seated: switched only when it was on, not searched for every frame.
+    if (ragdollOn_) DisableRagdoll(false);
     seat.setParent(BikeScript->bikeSetting.MainBody.get(), true);
     seat.setLocalPosition(myPosition);
     seat.setLocalRotation(myRotation);
@@ -92,6 +93,7 @@ void FriendIK::OnAnimatorIK(int /*layerIndex*/) {
 }
 
 void FriendIK::DisableRagdoll(bool active) {
+  ragdollOn_ = active;
   for (RigidBody* b : Friend->object().getComponentsInChildren<RigidBody>()) b->isKinematic = !active;
   for (Collider* c : Friend->object().getComponentsInChildren<Collider>()) c->setEnabled(active);
 }

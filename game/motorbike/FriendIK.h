@@ -50,6 +50,7 @@ class FriendIK : public engine::Behaviour {
 
  private:
   bool crashAhead() const;
+  bool ragdollOn_ = false;  // the last DisableRagdoll switched the ragdoll on
 };
 
 }  // namespace game

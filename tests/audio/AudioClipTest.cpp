@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "AudioTestUtil.h"
 
@@ -16,6 +19,22 @@ TEST(AudioClip, LengthFollowsSamplesAndRate) {
   EXPECT_FLOAT_EQ(p->samples()[1], 0.5f);
   EXPECT_FLOAT_EQ(p->samples()[2], -1.0f);
   EXPECT_THROW(AudioClip("bad", 0, {}), std::invalid_argument);
+}
+
+TEST(AudioClip, AClipMadeElsewhereWaitsForItsSamples) {
+  std::promise<std::vector<float>> making;
+  auto c = AudioClip::deferred("later", 1000, making.get_future().share());
+  EXPECT_EQ(c->name(), "later");
+  EXPECT_FALSE(c->ready());
+  std::thread maker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    making.set_value(std::vector<float>(250, 0.5f));
+  });
+  // The length is read before the samples arrive: it waits for them.
+  EXPECT_FLOAT_EQ(c->length(), 0.25f);
+  EXPECT_TRUE(c->ready());
+  EXPECT_EQ(c->samples()[249], 0.5f);
+  maker.join();
 }
 
 TEST(AudioClip, WavWrittenAndReadBack) {

@@ -25,9 +25,14 @@ struct Result {
   std::string output;
 };
 
+// Each run starts from an empty data directory of its own: the preferences one run writes (the
+// garage's choice) change where the next one starts, also in another test process sharing /tmp.
 Result run(const std::string& env, const std::string& args) {
-  std::string dir = scratch("app-data");
-  std::string cmd = "env " + env + " " + DASTROVA_EXE + " --data-dir " + dir + " " + args + " 2>&1";
+  static int runs = 0;
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                              ("app-data-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+  std::filesystem::remove_all(dir);
+  std::string cmd = "env " + env + " " + DASTROVA_EXE + " --data-dir " + dir.string() + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -35,6 +40,7 @@ Result run(const std::string& env, const std::string& args) {
   while (fgets(buf, sizeof buf, p)) r.output += buf;
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(dir);
   return r;
 }
 

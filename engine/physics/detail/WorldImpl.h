@@ -39,6 +39,7 @@ inline btTransform makeTransform(Vec3 p, Quat q) { return btTransform(bt(q), bt(
 enum ObjectKind : int { kKindNone = 0, kKindBody = 1, kKindCollider = 2 };
 
 struct BodyRec;
+struct WorldImpl;
 
 // Holds rotation about chosen body axes still: one solver row per frozen axis, so contacts and
 // the lock are solved together.
@@ -53,8 +54,10 @@ class AxisLock : public btTypedConstraint {
   btScalar getParam(int, int) const override { return 0; }
 };
 
-struct ColliderRec {
+// Hears its collider's transform change, so each step looks only at colliders that moved.
+struct ColliderRec final : TransformWatcher {
   Collider* collider = nullptr;
+  WorldImpl* world = nullptr;
   BodyRec* body = nullptr;  // the body whose compound holds it, or which carries the trigger
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btStridingMeshInterface> meshData;
@@ -73,14 +76,20 @@ struct ColliderRec {
   // until either object's component list changes.
   std::vector<Handle<Behaviour>> listeners;
   size_t listenerStamp = ~size_t(0);
+  bool watching = false;  // registered with its transform
+  bool moved = false;     // queued in the world's list of moved colliders
+
+  void transformChanged(Transform&) override;
 };
 
 // World scale without computing the world matrix when the object is a root.
 inline Vec3 worldScaleOf(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
 
-// The collider's settings as the world last built them, compared each step.
+// The collider's settings as the world last built them. Its fields are compared each step; its
+// world scale only when its transform changed.
 void captureSettings(ColliderRec& r);
 bool settingsChanged(const ColliderRec& r);
+bool scaleChanged(const ColliderRec& r);
 btTransform colliderPose(const ColliderRec& r);
 
 struct BodyRec {
@@ -188,6 +197,8 @@ struct WorldImpl {
   uint64_t layersVersion = 0;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::vector<ColliderRec*> movedColliders;   // transforms changed since the last sync
+  std::vector<ColliderRec*> movingColliders;  // the ones the sync in progress looks at
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<WheelCollider*> wheels;
   std::vector<std::unique_ptr<JointRec>> joints;
@@ -213,6 +224,9 @@ struct WorldImpl {
 
   bool bodyMoved(BodyRec& b) const;
   void recordPose(BodyRec& b);
+
+  void watch(ColliderRec& r);
+  void unwatch(ColliderRec& r);
 
   // Step parts.
   void syncColliders();

@@ -181,6 +181,7 @@ SceneObject& addPassenger(SceneObject& root, SceneObject& mainBody, Vec3 seat, T
   ragdoll.layer = Layers::instance().nameToLayer("Ragdoll");
   ragdoll.totalMass = 60;
   buildHumanoidRagdoll(*h.animator, ragdoll);
+  seatRagdollOff(figure);
 
   // Pose targets: hips on the pillion seat, hands at the rider's waist, feet on the pillion pegs.
   SceneObject& targets = child(mainBody, "PassengerTargets", Vec3(0));

@@ -169,6 +169,8 @@ game::CustomiseMotoHandler& addCustomisationPanel(Transform& parent, game::BikeC
   });
 
   panel.object().setActive(false);
+  // The wheelie settings are in force from the start, not only once the panel was opened.
+  handler.setUp();
   return handler;
 }
 

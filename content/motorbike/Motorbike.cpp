@@ -390,6 +390,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
                                 surface("Wood", Surface::Wood, false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
                                 surface("Dirt", Surface::Dirt, true, Color(0.74f, 0.62f, 0.46f, 0.75f)),
                                 surface("Grass", Surface::Grass, true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
+  bike.bikeWheels.setting.Weight = tune.wheelMass;
+  bike.bikeSetting.bikePower = tune.bikePower;
+  bike.bikeSetting.shiftPower = tune.shiftPower;
+  bike.bikeSetting.brakePower = tune.brakePower;
+  bike.bikeSetting.stiffness = tune.stiffness;
+  bike.bikeSetting.gears = tune.gears;
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
   bike.bikeSetting.MainBody = &mainBody.transform();
@@ -403,6 +409,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
   buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
                   &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
+  // The rider and passenger never collide with their own bike: a thrown body starts inside it.
+  static int nextGroup = 0;
+  body.noCollisionGroup = ++nextGroup;
+  for (SceneObject* figure : {&rider, &passenger})
+    for (RigidBody* bone : figure->getComponentsInChildren<RigidBody>(true))
+      bone->noCollisionGroup = body.noCollisionGroup;
   // The HUD's camera turns toward the rider's body when it is thrown: the hips fly with it.
   if (auto* figure = rider.getComponent<Animator>())
     if (Transform* hips = figure->getBoneTransform(HumanBone::Hips)) bike.bikeSetting.bikerMan = hips;

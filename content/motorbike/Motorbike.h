@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -25,6 +26,15 @@ struct MotorbikeTuning {
   float rideHeight = 1.0f;  // m from the ground to the root at rest (centre of mass 0.4 m up)
   float frontAxleZ = 1.0f;  // m ahead of the centre of mass
   float rearAxleZ = -0.4f;  // m behind it: the driven rear carries 70 % of the weight
+  // The drive and brakes the bikes are set up with (BikeControl::BikeSetting).
+  float bikePower = 120;    // torque factor without boost
+  float shiftPower = 150;   // torque factor during boost
+  float brakePower = 8000;  // N·m on a braking wheel
+  float stiffness = 1;      // tyre friction stiffness
+  // kg per wheel, for its spin inertia: a real wheel's, so the engine moves the bike rather than
+  // spinning two flywheels up with it.
+  float wheelMass = 40;
+  std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};  // index 0 is reverse
 };
 // The tuning new motorbikes are built with; tuning tools may change it before building.
 MotorbikeTuning& motorbikeTuning();

@@ -4,10 +4,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
@@ -49,6 +51,7 @@ constexpr float kRevLimit = 5500;        // rpm
 constexpr float kRevLimitDrop = 5200;    // rpm after hitting the limiter
 constexpr float kTorqueCarry = 0.9f;     // share of the previous motor torque kept
 // Brakes and slip.
+constexpr float kGripUse = 0.95f;              // share of a tyre's peak grip the brakes and drive use
 constexpr float kFreeRollBrakeTorque = 3000;   // N·m on a wheel with zero throttle
 constexpr float kOverSpeedBrakeTorque = 2000;  // N·m on the drive wheel past the speed limit
 constexpr float kSlipBlendRolling = 0.02f;     // per step toward 1
@@ -64,6 +67,8 @@ constexpr float kBoostRefill = 5;           // reservoir units per second otherw
 constexpr float kBoostRearm = 20;           // reservoir above which boost is available again
 constexpr float kBoostStartReserve = 1e8f;  // given at creation; too large for the drain to dent
 constexpr int kRandomStyle = 8;             // "DefWhelee" value that defers to "Randomy"
+constexpr int kFirstRandomStyle = 1;        // random styles are 1..7
+constexpr int kRandomStyleCount = 7;
 constexpr float kNitroVolume = 0.5f;
 constexpr float kNitroRise = 10;     // blend rate per second
 constexpr float kNitroFall = 2;      // volume per second
@@ -88,6 +93,9 @@ constexpr float kIdleFadeBase = 1.8f;  // IdleEngine volume = this − Pitch whi
 constexpr float kLoopMixBlend = 0.2f;  // per step
 // Set-up.
 constexpr double kSettleSeconds = 2;  // game seconds of physics before a parked bike rests
+// Recovery: how far above and below the bike the ground is looked for (m).
+constexpr float kGroundProbeAbove = 2;
+constexpr float kGroundProbeBelow = 4;
 
 float slipBlendTowardOne(float speed) { return speed > kLockedSlowSpeed ? kSlipBlendLocked : kSlipBlendRolling; }
 
@@ -164,6 +172,45 @@ Routine BikeControl::Ativates() {
 
 void BikeControl::OnEnable() { bikeParticles.shiftParticle1->object().setActive(true); }
 
+void BikeControl::OnDisable() {
+  // Switched off, the bike is parked: no drive left on its wheels, both braked as a rolling bike
+  // without throttle is, and the on-screen controls' last values forgotten.
+  accel = accelFwd = accelBack = steerAmount = 0;
+  brake = shift = false;
+  for (WheelComponent& w : wheels) {
+    if (!w.collider) continue;
+    w.collider->motorTorque = 0;
+    w.collider->brakeTorque = kFreeRollBrakeTorque;
+  }
+}
+
+void BikeControl::recoverAfterCrash() {
+  // Back on the wheels in first gear, the engine at idle and no spin left from the tumble.
+  currentGear = 1;
+  NeutralGear = false;
+  motorRPM = bikeSetting.idleRPM;
+  wantedRPM = 0;
+  for (WheelComponent& w : wheels) {
+    if (!w.collider) continue;
+    w.collider->motorTorque = 0;
+    w.collider->stopSpin();
+  }
+  // A bike that tumbled through the ground or off the world is put back where it last rode.
+  RigidBody& body = *myRigidbody;
+  const Vec3 at = body.position();
+  bool groundBelow = false;
+  for (const RaycastHit& hit :
+       Physics::raycastAll(at + Vec3(0, kGroundProbeAbove, 0), Vec3(0, -1, 0), kGroundProbeAbove + kGroundProbeBelow,
+                           kDefaultRaycastLayers, QueryTriggers::Ignore))
+    groundBelow |= &hit.collider->transform().root() != &transform().root();
+  if (!groundBelow && hasLastGroundedPosition) {
+    body.setPosition(lastGroundedPosition);
+    body.setVelocity(Vec3(0));
+    body.setAngularVelocity(Vec3(0));
+    transform().setPosition(lastGroundedPosition);
+  }
+}
+
 // --- gear changes --------------------------------------------------------------------------
 
 void BikeControl::ShiftUp() {
@@ -218,6 +265,10 @@ void BikeControl::FixedUpdate() {
   engineRpmStep(rpmSum, rpmCount);
   torqueStep();
   engineSoundStep();
+  if (!crash && wheels.size() == 2 && wheels[0].collider->isGrounded() && wheels[1].collider->isGrounded()) {
+    lastGroundedPosition = myRigidbody->position();
+    hasLastGroundedPosition = true;
+  }
 }
 
 void BikeControl::readSpeed() { speed = length(myRigidbody->velocity()) * kSpeedFactor; }
@@ -254,6 +305,10 @@ void BikeControl::readInput() {
       brake = Input::getButton("Jump");
       shift = Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift);
     }
+    // Each boost started from the keyboard draws a new random style, as the touch button does.
+    if (shift && !shiftHeld && Prefs::getInt("DefWhelee") == kRandomStyle)
+      Prefs::setInt("Randomy", Random::range(kFirstRandomStyle, kFirstRandomStyle + kRandomStyleCount));
+    shiftHeld = shift;
   }
 }
 
@@ -290,8 +345,26 @@ void BikeControl::wantedRpmStep() {
 
 void BikeControl::lockWheel(WheelComponent& w, WheelCollider& c) {
   wantedRPM = 0;
-  c.brakeTorque = bikeSetting.brakePower;
+  c.brakeTorque = std::min(bikeSetting.brakePower, gripTorque(c));
   w.rotation = w_rotate;
+}
+
+float BikeControl::gripTorque(const WheelCollider& c) {
+  // What the tyre can pass to the road at its peak under its present load: braking or driving
+  // harder only locks or spins the wheel, so the bike's brakes and engine hold short of that.
+  WheelHit hit;
+  if (!c.getGroundHit(hit)) return 0;
+  const WheelFrictionCurve& f = c.forwardFriction;
+  return hit.force * f.extremumValue * f.stiffness * c.radius * kGripUse;
+}
+
+float BikeControl::tractionTorque(const WheelCollider& c) {
+  // A driven tyre already past its peak slip gets only what it holds there, so it comes back to it.
+  WheelHit hit;
+  if (!c.getGroundHit(hit)) return 0;
+  const WheelFrictionCurve& f = c.forwardFriction;
+  const float held = std::fabs(hit.forwardSlip) > f.extremumSlip ? f.evaluate(hit.forwardSlip) : f.extremumValue;
+  return hit.force * held * f.stiffness * c.radius * kGripUse;
 }
 
 void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
@@ -320,6 +393,8 @@ void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
   // Brakes and slip; with the brake and forward throttle the front wheel keeps its torque.
   if (brake) {
     if (accel >= 0 && front) {
+      // A hard stop needs the front brake as well: it carries the weight that braking moves forward.
+      c.brakeTorque = std::min(bikeSetting.brakePower, gripTorque(c));
     } else if (accel > 0) {
       slip = blendToward(slip, bikeSetting.slipBrake, clamp01(accel * kSlipBrakeRate));
       lockWheel(w, c);
@@ -460,7 +535,8 @@ void BikeControl::torqueStep() {
       } else if (brake || accel == 0 || NeutralGear) {
         c.motorTorque = 0;
       } else if (underLimit) {
-        c.motorTorque = torque + kTorqueCarry * c.motorTorque;
+        const float grip = tractionTorque(c);
+        c.motorTorque = clampf(torque + kTorqueCarry * c.motorTorque, -grip, grip);
       } else {
         c.motorTorque = 0;
         c.brakeTorque = kOverSpeedBrakeTorque;

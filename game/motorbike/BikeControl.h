@@ -185,12 +185,18 @@ class BikeControl : public engine::Behaviour {
   bool isIndicatorOn = false;
   // The rider's animation component, found on PlayerOnMoto at creation.
   engine::Handle<BikeAnimation> bikeanim;
+  engine::Vec3 lastGroundedPosition{0};  // world position of the body the last step both wheels were down
+  bool hasLastGroundedPosition = false;  // lastGroundedPosition holds a step
+  bool shiftHeld = false;                // the keyboard boost was held on the last step
 
   BikeControl() = default;
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
+  // Called by the rider when a crash is over and the bike stands up again.
+  void recoverAfterCrash();
 
   WheelComponent SetWheelComponent(engine::Transform& wheel, engine::Transform& axle, bool drive, float maxSteer,
                                    float pos_y);
@@ -217,6 +223,10 @@ class BikeControl : public engine::Behaviour {
   int efficiencyBand(float rpm) const;
   float baseTorque() const;
   float steerDivisor() const;
+  // N·m a grounded wheel's tyre passes to the road at its peak grip; 0 in the air.
+  static float gripTorque(const engine::WheelCollider& c);
+  // The same for driving: less once the tyre spins past its peak, so it comes back to grip.
+  static float tractionTorque(const engine::WheelCollider& c);
 
   // --- per-frame pose, manual gear keys, contact sound and indicators (BikeControlPose.cpp) ---
   // Gear keys, handlebar and lean, wheelie rise and fall, roll levelling of the rigid body.

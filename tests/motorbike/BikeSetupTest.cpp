@@ -54,7 +54,7 @@ TEST_F(Setup, BothWheelCollidersCarryTheSettingsValues) {
     EXPECT_FLOAT_EQ(c->suspensionSpring.damper, 3500);
     EXPECT_FLOAT_EQ(c->suspensionSpring.targetPosition, 0.5f);  // the collider's own
     EXPECT_FLOAT_EQ(c->radius, 0.3f);
-    EXPECT_FLOAT_EQ(c->mass, 1000);
+    EXPECT_FLOAT_EQ(c->mass, content::motorbikeTuning().wheelMass);
     EXPECT_FLOAT_EQ(c->forwardFriction.extremumSlip, 0.4f);
     EXPECT_FLOAT_EQ(c->forwardFriction.extremumValue, 1);  // the collider's own
     EXPECT_FLOAT_EQ(c->forwardFriction.asymptoteSlip, 0.8f);

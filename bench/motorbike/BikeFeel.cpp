@@ -67,7 +67,7 @@ struct Ride {
   void hold(float target, float steer, double seconds, const std::function<void()>& each = {}) {
     axis("Horizontal", steer);
     frames(seconds, [&] {
-      axis("Vertical", std::clamp((target - speed()) * 0.2f, -0.0f, 1.0f));
+      axis("Vertical", std::clamp(0.3f + (target - speed()) * 0.05f, 0.0f, 1.0f));
       if (each) each();
     });
   }
@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
   if (const char* v = std::getenv("BRAKE_POWER")) tune.brakePower = std::stof(v);
   if (const char* v = std::getenv("STIFFNESS")) tune.stiffness = std::stof(v);
   if (const char* v = std::getenv("WHEEL_MASS")) tune.wheelMass = std::stof(v);
+  if (const char* v = std::getenv("INERTIA_Y")) tune.inertia.y = std::stof(v);
+  if (const char* v = std::getenv("FRONT_Z")) tune.frontAxleZ = std::stof(v);
+  if (const char* v = std::getenv("STEER")) tune.maxSteerAngle = std::stof(v);
+  if (const char* v = std::getenv("REAR_Z")) tune.rearAxleZ = std::stof(v);
   if (const char* v = std::getenv("GEARS")) {
     tune.gears.clear();
     for (std::string g, all = v; !all.empty();) {
@@ -206,7 +210,17 @@ int main(int argc, char** argv) {
     r.reach(s);
     double yaw = 0, v = 0, lean = 0;
     int n = 0;
-    r.hold(s, 1, 2.0);
+    r.hold(s, 1, 2.0, [&] {
+      if (!std::getenv("TRACE") || static_cast<int>(r.t / dt) % 10) return;
+      WheelHit f, b;
+      r.bike->wheels[0].collider->getGroundHit(f);
+      r.bike->wheels[1].collider->getGroundHit(b);
+      Vec3 av = r.body().angularVelocity();
+      std::printf(
+          "  t %.2f speed %.1f steer %.1f slipF %.3f slipR %.3f fzF %.0f fzR %.0f yaw %.2f gear %d tq %.0f fs %.3f\n",
+          r.t, r.speed(), r.bike->wheels[0].collider->steerAngle, f.sidewaysSlip, b.sidewaysSlip, f.force, b.force,
+          av.y, r.bike->currentGear, r.bike->wheels[1].collider->motorTorque, b.forwardSlip);
+    });
     float last = [&] {
       Vec3 vel = r.body().velocity();
       return std::atan2(vel.x, vel.z) * 57.29578f;

@@ -396,6 +396,8 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.bikeSetting.brakePower = tune.brakePower;
   bike.bikeSetting.stiffness = tune.stiffness;
   bike.bikeSetting.gears = tune.gears;
+  bike.bikeSetting.maxSteerAngle = tune.maxSteerAngle;
+  bike.bikeSetting.maxTurn = tune.maxTurn;
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
   bike.bikeSetting.MainBody = &mainBody.transform();

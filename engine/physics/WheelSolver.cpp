@@ -122,11 +122,17 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!o || o == self || o->getUserIndex() == detail::kKindNone) return false;
+    const detail::BodyRec* other = nullptr;
     if (o->getUserIndex() == detail::kKindCollider) {
       auto* r = static_cast<const detail::ColliderRec*>(o->getUserPointer());
       if (r->trigger || r->body == body) return false;
+      other = r->body;
+    } else if (o->getUserIndex() == detail::kKindBody) {
+      other = static_cast<const detail::BodyRec*>(o->getUserPointer());
     }
-    return true;
+    // Bodies that never touch this one (its own rider) are no ground for its wheels either.
+    const int group = body->body->noCollisionGroup;
+    return !(other && group != 0 && other->body && other->body->noCollisionGroup == group);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -235,6 +235,13 @@ void CamPivotController::OnDestroy() {
   if (isInvoking("DisableSlowmotion")) DisableSlowmotion();
 }
 
+void CamPivotController::OnDisable() {
+  if (isInvoking("DisableSlowmotion") || Time::timeScale() < 1) {
+    cancelInvoke("DisableSlowmotion");
+    DisableSlowmotion();
+  }
+}
+
 void CamPivotController::Shake(float Strenght) {
   if (CameraShakeWhenShooting) rotX += CameraShakeSensibility * Strenght;
 }

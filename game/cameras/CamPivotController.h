@@ -60,6 +60,8 @@ class CamPivotController : public engine::Behaviour {
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  // Hidden for a ride: its recovery cannot run there, so a slow motion ends now.
+  void OnDisable() override;
 
   // Slows the game to `timescale` (the physics keeps 50 steps per game second) and ends it after
   // 0.4 x `duration` game seconds; meanwhile the update eases the time scale back at 1 / duration.

@@ -355,7 +355,15 @@ float BikeControl::gripTorque(const WheelCollider& c) {
   WheelHit hit;
   if (!c.getGroundHit(hit)) return 0;
   const WheelFrictionCurve& f = c.forwardFriction;
-  return hit.force * f.extremumValue * f.stiffness * c.radius * kGripUse;
+  return hit.force * f.extremumValue * f.stiffness * c.radius * kGripUse * forwardShare(c, hit);
+}
+
+float BikeControl::forwardShare(const WheelCollider& c, const WheelHit& hit) {
+  // Grip is one budget: what the tyre spends holding the bike in a turn is not there to drive or
+  // brake with, and spending it there would slide the bike out of the turn.
+  const WheelFrictionCurve& s = c.sidewaysFriction;
+  const float sideways = s.extremumValue > 0 ? s.evaluate(hit.sidewaysSlip) / s.extremumValue : 0;
+  return std::sqrt(std::max(0.0f, 1 - sideways * sideways));
 }
 
 float BikeControl::tractionTorque(const WheelCollider& c) {
@@ -364,7 +372,7 @@ float BikeControl::tractionTorque(const WheelCollider& c) {
   if (!c.getGroundHit(hit)) return 0;
   const WheelFrictionCurve& f = c.forwardFriction;
   const float held = std::fabs(hit.forwardSlip) > f.extremumSlip ? f.evaluate(hit.forwardSlip) : f.extremumValue;
-  return hit.force * held * f.stiffness * c.radius * kGripUse;
+  return hit.force * held * f.stiffness * c.radius * kGripUse * forwardShare(c, hit);
 }
 
 void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {

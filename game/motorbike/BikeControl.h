@@ -227,6 +227,8 @@ class BikeControl : public engine::Behaviour {
   static float gripTorque(const engine::WheelCollider& c);
   // The same for driving: less once the tyre spins past its peak, so it comes back to grip.
   static float tractionTorque(const engine::WheelCollider& c);
+  // Share (0..1) of a tyre's grip left for driving or braking by what it spends across the road.
+  static float forwardShare(const engine::WheelCollider& c, const engine::WheelHit& hit);
 
   // --- per-frame pose, manual gear keys, contact sound and indicators (BikeControlPose.cpp) ---
   // Gear keys, handlebar and lean, wheelie rise and fall, roll levelling of the rigid body.

@@ -40,11 +40,17 @@ bool CrashLookAhead::hits(const Transform& eventPoint, bool grounded, float spee
   const Vec3 span = to - from;
   const float reach = length(span);
   if (reach <= 0) return false;
-  RaycastHit hit;
-  // Triggers are volumes to ride through, never something to crash into.
-  if (!Physics::raycast(from, span / reach, hit, reach, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
   if (fastest <= kCrashSpeed) return false;
-  return &hit.collider->transform().root() != &ownRoot.root();
+  // Triggers are volumes to ride through, never something to crash into. The first thing the
+  // look-ahead meets decides, unless it is the bike itself within the swept part (the body the
+  // nose point travelled through since the last frame).
+  const float swept = length(here - from);
+  for (const RaycastHit& hit :
+       Physics::raycastAll(from, span / reach, reach, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+    if (&hit.collider->transform().root() != &ownRoot.root()) return true;
+    if (hit.distance >= swept) return false;
+  }
+  return false;
 }
 
 }  // namespace game

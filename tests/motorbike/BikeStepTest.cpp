@@ -69,7 +69,7 @@ TEST_F(Step, EngineRpmBlendsTowardTheWheelAndTheLimiterDropsItTo5200) {
 }
 
 TEST_F(Step, SteeringLimitShrinksWithSpeed) {
-  buildRidden();
+  buildRidden([](BikeControl& b) { b.bikeSetting.maxSteerAngle = 30; });  // the usual lock
   struct Case {
     float speed, angle;
   };

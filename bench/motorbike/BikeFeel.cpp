@@ -154,9 +154,11 @@ int main(int argc, char** argv) {
   // Teleport to the road from a ride in a turn: heading error against the target.
   r.hold(40, 0.6f, 3.0);
   r.release();
-  r.teleport();
   Transform& target = rt.scene().find("TeleportPoint")->transform();
-  std::printf("teleport: heading error %.2f deg\n", angleDiff(headingOf(moto.transform()), headingOf(target)));
+  const float off = angleDiff(headingOf(moto.transform()), headingOf(target));
+  r.teleport();
+  std::printf("teleport: heading error %.2f deg (%.0f deg off before)\n",
+              angleDiff(headingOf(moto.transform()), headingOf(target)), off);
 
   // Launch a settled bike at full throttle.
   double t100 = -1, worstSpin = 0;

@@ -104,6 +104,22 @@ TEST_P(FixedStep, ALaunchAndAStandstillLookTheSameAtAnyStep) {
   Time::setFixedDeltaTime(0.02f);
 }
 
+TEST_P(FixedStep, ADropOntoTheWheelsLandsAndSettlesAtAnyStep) {
+  settled();
+  Time::setFixedDeltaTime(GetParam());
+  const float parkedY = moto->transform().position().y;
+  body().setPosition(body().position() + Vec3(0, 0.8f, 0));
+  float highest = 0;
+  for (int i = 0; i < 150; ++i) {
+    frames(1);
+    if (i > 25) highest = std::max(highest, moto->transform().position().y - parkedY);
+  }
+  EXPECT_LT(highest, 0.3f) << "no bounce back up";
+  EXPECT_NEAR(moto->transform().position().y, parkedY, 0.03f);
+  EXPECT_LT(length(body().velocity()), 0.05f);
+  Time::setFixedDeltaTime(0.02f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, FixedStep, ::testing::Values(0.002f, 0.005f, 0.01f, 0.02f),
                          [](const ::testing::TestParamInfo<float>& p) {
                            return "step" + std::to_string(static_cast<int>(std::lround(p.param * 1000))) + "ms";

@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/input/GameManagerAndUI.h"
 #include "game/motorbike/BikeControl.h"
 #include "game/motorbike/FriendIK.h"
 #include "game/motorbike/PoliceLights.h"
@@ -357,8 +358,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   volume.size = kBoardingVolume;
 
   auto& bike = root.addComponent<BikeControl>();
-  // The touch layout rides with the on-screen controls of the riding HUD.
-  if (root.scene().runtime().input().mouseAsTouch) bike.controlMode = BikeControl::ControlMode::touch;
+  bike.controlMode = motorbikeControlMode(root.scene());
   bike.bikeWheels.wheels.wheelFront = &wheelFront.transform();
   bike.bikeWheels.wheels.wheelBack = &wheelBack.transform();
   bike.bikeWheels.wheels.AxleFront = &axleFront.transform();
@@ -426,6 +426,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
 
 std::shared_ptr<Material> motorbikeSmokeMaterial() { return parts().exhaustSmoke; }
 std::shared_ptr<Material> motorbikeNitroMaterial() { return parts().nitroFlame; }
+
+BikeControl::ControlMode motorbikeControlMode(Scene& scene) {
+  const auto* manager = scene.findObjectOfType<game::GameManagerAndUI>(true);
+  const bool touch = manager ? manager->IsMobile : scene.runtime().input().mouseAsTouch;
+  return touch ? BikeControl::ControlMode::touch : BikeControl::ControlMode::simple;
+}
 
 MotorbikeTuning& motorbikeTuning() {
   static MotorbikeTuning t;

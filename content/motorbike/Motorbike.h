@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
+#include "game/motorbike/BikeControl.h"
 
 namespace engine {
 class Material;
@@ -51,6 +52,11 @@ engine::Prefab makeMotorbike(std::string name, engine::Color colour, bool police
 // The exhaust smoke and nitro flame materials every motorbike draws with.
 std::shared_ptr<engine::Material> motorbikeSmokeMaterial();
 std::shared_ptr<engine::Material> motorbikeNitroMaterial();
+
+// The input source of the scene's motorbikes: the on-screen controls when the scene plays the
+// touch layout (its HUD manager's switch, or the desktop's --mobile where the scene has none),
+// else the keyboard and gamepad. The one place this is decided.
+game::BikeControl::ControlMode motorbikeControlMode(engine::Scene& scene);
 
 // Places "Moto1".."Moto5" on "ParkingSpot1".."ParkingSpot5", or in a row at the origin when the
 // scene has no spots.

@@ -153,7 +153,9 @@ TEST_F(Step, BrakesAndSlip) {
     bike->wheelPass(1, sum, n);
     EXPECT_FLOAT_EQ(front().brakeTorque, frontWant);
     EXPECT_FLOAT_EQ(rear().brakeTorque, rearWant);
-    if (c.rearBrake == -2) EXPECT_GT(rear().brakeTorque, 1000) << "a grounded tyre holds a real brake";
+    if (c.rearBrake == -2) {
+      EXPECT_GT(rear().brakeTorque, 1000) << "a grounded tyre holds a real brake";
+    }
     EXPECT_EQ(n, 1);  // one drive wheel sampled
     if (c.rearBrake == -2) {
       EXPECT_EQ(bike->wantedRPM, 0);

@@ -248,18 +248,29 @@ int main(int argc, char** argv) {
     r.teleport();
   }
 
-  // Boost into a wheelie on a fresh install.
-  r.reach(80);
-  float wheelie = 0;
-  float before = r.speed();
-  rt.input().setKey(Key::LeftShift, true);
-  r.frames(2.0, [&] { wheelie = std::max(wheelie, r.bike->Wheelie); });
-  std::printf("boost: wheelie up to %.1f deg, speed %.0f -> %.0f in 2 s\n", wheelie, before, r.speed());
+  // Boost into a wheelie on a fresh install, against the same 2 s at full throttle without it.
+  auto fullThrottle = [&](bool boost, float& wheelie) {
+    r.reach(70);
+    const float from = r.speed();
+    r.axis("Vertical", 1);
+    rt.input().setKey(Key::LeftShift, boost);
+    r.frames(2.0, [&] { wheelie = std::max(wheelie, r.bike->Wheelie); });
+    rt.input().setKey(Key::LeftShift, false);
+    return r.speed() - from;
+  };
+  float wheelie = 0, none = 0;
+  const float plain = fullThrottle(false, none);
   r.release();
+  r.teleport();
+  const float boosted = fullThrottle(true, wheelie);
+  std::printf("boost: wheelie up to %.1f deg; 2 s of full throttle from speed 70 gain %.0f, with boost %.0f\n", wheelie,
+              plain, boosted);
+  r.release();
+  r.teleport();
 
   // Leave with the throttle held.
   r.axis("Vertical", 1);
-  r.frames(0.5);
+  r.frames(3.0);
   Vec3 left = r.pos();
   r.pressF();
   r.frames(10.0);

@@ -241,13 +241,14 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& flame = child(mainBody, "ShiftParticle", at(0.19f, 0.5f, -0.8f), euler(0, 180, 0));
   auto& exhaustFx = flame.addComponent<ParticleSystem>();
   exhaustFx.rateOverTime = 0;
-  exhaustFx.startColor = Color(0.4f, 0.6f, 1, 1);
-  exhaustFx.startLifetime = 0.25f;
-  exhaustFx.startSpeed = 4;
-  exhaustFx.startSize = 0.12f;
-  exhaustFx.endSizeFactor = 2.5f;
-  exhaustFx.shapeAngle = 6;
-  exhaustFx.shapeRadius = 0.03f;
+  // A flame a chase camera 5 m back sees: a long, bright, widening plume.
+  exhaustFx.startColor = Color(0.55f, 0.75f, 1, 1);
+  exhaustFx.startLifetime = 0.35f;
+  exhaustFx.startSpeed = 7;
+  exhaustFx.startSize = 0.32f;
+  exhaustFx.endSizeFactor = 2.8f;
+  exhaustFx.shapeAngle = 5;
+  exhaustFx.shapeRadius = 0.05f;
   exhaustFx.simulationSpace = SimulationSpace::World;
   exhaustFx.blend = ParticleBlend::Additive;
   // Customisation tints the shared nitro material; until then the flame keeps its own blue.
@@ -393,6 +394,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.bikeWheels.setting.Weight = tune.wheelMass;
   bike.bikeSetting.bikePower = tune.bikePower;
   bike.bikeSetting.shiftPower = tune.shiftPower;
+  bike.bikeSetting.shiftThrust = tune.shiftThrust;
   bike.bikeSetting.brakePower = tune.brakePower;
   bike.bikeSetting.stiffness = tune.stiffness;
   bike.bikeSetting.gears = tune.gears;

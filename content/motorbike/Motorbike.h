@@ -31,6 +31,7 @@ struct MotorbikeTuning {
   // The drive and brakes the bikes are set up with (BikeControl::BikeSetting).
   float bikePower = 120;    // torque factor without boost
   float shiftPower = 150;   // torque factor during boost
+  float shiftThrust = 2800;  // N of nitro push during boost (about 0.35 g)
   float brakePower = 8000;  // N·m on a braking wheel
   float stiffness = 1;      // tyre friction stiffness
   // kg per wheel, for its spin inertia: a real wheel's, so the engine moves the bike rather than

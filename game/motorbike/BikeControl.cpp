@@ -265,6 +265,8 @@ void BikeControl::FixedUpdate() {
   engineRpmStep(rpmSum, rpmCount);
   torqueStep();
   engineSoundStep();
+  if (shifting && powerShift > 0 && wheels[1].collider->isGrounded() && bikeSetting.shiftThrust > 0)
+    myRigidbody->addForce(transform().forward() * bikeSetting.shiftThrust, ForceMode::Force);
   if (!crash && wheels.size() == 2 && wheels[0].collider->isGrounded() && wheels[1].collider->isGrounded()) {
     lastGroundedPosition = myRigidbody->position();
     hasLastGroundedPosition = true;

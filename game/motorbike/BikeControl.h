@@ -116,6 +116,9 @@ class BikeControl : public engine::Behaviour {
     std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};  // index 0 is reverse
     float LimitBackwardSpeed = 60;                       // speed units
     float LimitForwardSpeed = 220;                       // speed units
+    // N of nitro push along the bike while a boost with reserve runs on the ground; the tyre
+    // alone cannot pass more than its grip, so without it a boost barely adds speed. 0: none.
+    float shiftThrust = 0;
     static void describe(engine::Describer<BikeSetting>& d);
   };
 

@@ -80,6 +80,7 @@ void BikeControl::BikeSetting::describe(Describer<BikeSetting>& d) {
   d.field("gears", &BikeSetting::gears);
   d.field("LimitBackwardSpeed", &BikeSetting::LimitBackwardSpeed);
   d.field("LimitForwardSpeed", &BikeSetting::LimitForwardSpeed);
+  d.field("shiftThrust", &BikeSetting::shiftThrust);
 }
 
 void BikeControl::WheelComponent::describe(Describer<WheelComponent>& d) {

@@ -48,6 +48,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CharacterCameraWall", buildCharacterCameraWall);
   registry.add(kOnFootSceneName, buildOnFootScene);
   registry.add("CrashWall", buildCrashWall);
+  registry.add("HillTrack", buildHillTrack);
   registry.add("NightTrack", buildNightTrack);
   registry.add("DirtStraight", buildDirtStraight);
 }

@@ -243,10 +243,10 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   exhaustFx.rateOverTime = 0;
   // A flame a chase camera 5 m back sees: a long, bright, widening plume.
   exhaustFx.startColor = Color(0.55f, 0.75f, 1, 1);
-  exhaustFx.startLifetime = 0.35f;
-  exhaustFx.startSpeed = 7;
-  exhaustFx.startSize = 0.32f;
-  exhaustFx.endSizeFactor = 2.8f;
+  exhaustFx.startLifetime = 0.4f;
+  exhaustFx.startSpeed = 8;
+  exhaustFx.startSize = 0.42f;
+  exhaustFx.endSizeFactor = 3;
   exhaustFx.shapeAngle = 5;
   exhaustFx.shapeRadius = 0.05f;
   exhaustFx.simulationSpace = SimulationSpace::World;

@@ -31,14 +31,14 @@ game::BikeCameraFallow& makeFollowCameraRig(Scene& scene) {
   auto& streaks = wind.addComponent<ParticleSystem>();
   streaks.emitting = false;
   streaks.rateOverTime = 0;
-  streaks.startColor = Color(0.95f, 0.97f, 1, 0.55f);
+  streaks.startColor = Color(0.95f, 0.97f, 1, 0.8f);
   streaks.startLifetime = 0.3f;
   streaks.startSpeed = kWindAhead / 0.3f;
-  streaks.startSize = 0.05f;
+  streaks.startSize = 0.08f;
   streaks.endSizeFactor = 0.6f;
   streaks.shape = ParticleShape::Cone;
   streaks.shapeAngle = 32;
-  streaks.shapeRadius = 2.2f;
+  streaks.shapeRadius = 2.6f;
   streaks.simulationSpace = SimulationSpace::Local;
   streaks.blend = ParticleBlend::Additive;
   // Added last: at creation it takes the camera below it.

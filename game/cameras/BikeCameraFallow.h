@@ -88,7 +88,7 @@ class BikeCameraFallow : public engine::Behaviour {
   engine::Handle<engine::ParticleSystem> windEffect;
   float windFromSpeed = 70;   // speed units where the wind appears
   float windFullSpeed = 180;  // speed units of the full wind
-  float windRate = 90;        // streaks per second at full wind
+  float windRate = 160;       // streaks per second at full wind
 
   // --- run-time state of the same ---
   float shakeClock = 0;         // s the shake pattern has run

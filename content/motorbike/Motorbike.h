@@ -33,7 +33,7 @@ struct MotorbikeTuning {
   float shiftPower = 150;   // torque factor during boost
   float shiftThrust = 2800;  // N of nitro push during boost (about 0.35 g)
   float brakePower = 8000;  // N·m on a braking wheel
-  float stiffness = 1;      // tyre friction stiffness
+  float stiffness = 1.1f;   // tyre friction stiffness: a sports tyre grips a little over 1 g
   // kg per wheel, for its spin inertia: a real wheel's, so the engine moves the bike rather than
   // spinning two flywheels up with it.
   float wheelMass = 40;

@@ -17,9 +17,10 @@ constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wh
 constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
 constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
 constexpr float kMinSuspensionCos =
-    0.2f;                              // steepest ground (about 78 degrees off the suspension axis) the damper reads
-constexpr float kMinWheelMass = 0.1f;  // kg
-constexpr float kAnchorRate = 0.2f;    // share of a gripping contact's drift taken back per step
+    0.2f;                               // steepest ground (about 78 degrees off the suspension axis) the damper reads
+constexpr float kMinWheelMass = 0.1f;   // kg
+constexpr float kMinGroundCos = 0.26f;  // steepest face a wheel stands on: about 75 degrees off its axis
+constexpr float kAnchorRate = 0.2f;     // share of a gripping contact's drift taken back per step
 
 using detail::bt;
 using detail::vec;
@@ -145,6 +146,13 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
       r.m_hitNormalLocal = n;
       normalInWorldSpace = true;
     }
+    // A face the ray runs along (a wall the wheel touches) is no ground to stand on: its bump stop
+    // would throw the body up the wall.
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 up = (m_rayFromWorld - m_rayToWorld).normalized();
+    if (normal.dot(up) < kMinGroundCos * normal.length()) return m_closestHitFraction;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };

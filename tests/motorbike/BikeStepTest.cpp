@@ -163,9 +163,10 @@ TEST_F(Step, BrakesAndSlip) {
     // Slip moved from 2 toward its target, and the rear grip follows it.
     EXPECT_LT(std::fabs(bike->slip - c.slipToward), 1.0f);
     EXPECT_NE(bike->slip, 2.0f);
-    EXPECT_NEAR(rear().forwardFriction.stiffness, 1 / bike->slip, 1e-5f);
-    EXPECT_NEAR(rear().sidewaysFriction.stiffness, 1 / bike->slip, 1e-5f);
-    EXPECT_FLOAT_EQ(front().forwardFriction.stiffness, 1);
+    const float set = bike->bikeSetting.stiffness;
+    EXPECT_NEAR(rear().forwardFriction.stiffness, set / bike->slip, 1e-5f);
+    EXPECT_NEAR(rear().sidewaysFriction.stiffness, set / bike->slip, 1e-5f);
+    EXPECT_FLOAT_EQ(front().forwardFriction.stiffness, set);
   }
 }
 
@@ -193,7 +194,7 @@ TEST_F(Step, AFreshBikeStartsWithAVeryGrippyRearThatSettlesToTheSetStiffness) {
   build();
   frames(1);
   EXPECT_NEAR(bike->slip, 0.0396f, 1e-3f);  // two rolling blends from 0
-  EXPECT_NEAR(rear().forwardFriction.stiffness, 25.25f, 0.7f);
+  EXPECT_NEAR(rear().forwardFriction.stiffness, 25.25f * bike->bikeSetting.stiffness, 0.7f);
   frames(99);
   EXPECT_NEAR(bike->slip, 0.98f, 0.01f);
 }

@@ -39,8 +39,15 @@ test-asan: asan
 	cd $(ASAN_BUILD) && $(TEST_ENV) $(SAN_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
+# Every benchmark binary (bench/<module>/bench_*) in turn, off screen and without a sound card;
+# BENCH_ARGS go to each, e.g. BENCH_ARGS=--benchmark_filter=Hub.
+BENCH_ARGS ?=
 bench: deps build
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	@set -e; found=0; \
+	for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+	  found=1; echo "== $$b"; $(TEST_ENV) $$b $(BENCH_ARGS); \
+	done; \
+	if [ $$found = 0 ]; then echo "no benchmark binaries under $(BUILD)/bench"; exit 1; fi
 
 # A short headless run of the default scene.
 demo: deps build

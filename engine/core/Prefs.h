@@ -29,6 +29,8 @@ class PrefsStore {
   // Writes pending changes now; false (and one warning) when the file cannot be written.
   bool save();
   bool dirty() const { return dirty_; }
+  // Every stored value by key, in key order (reports show them).
+  const auto& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
 
   // The default location: $XDG_DATA_HOME/dastrova or ~/.local/share/dastrova.

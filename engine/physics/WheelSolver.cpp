@@ -13,9 +13,12 @@ namespace engine {
 namespace {
 constexpr float kStickSpeed = 0.3f;      // m/s: below this at the contact, tyres grip statically
 constexpr float kSlipSpeedFloor = 0.5f;  // m/s: keeps slip ratios finite near a standstill
-constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wheels
-constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
-constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
+constexpr int kPasses = 12;              // most Gauss-Seidel passes over a body's wheels
+constexpr int kMinPasses = 2;            // fewest passes
+constexpr float kConvergedShare =
+    1e-4f;                             // impulse change, as a share of the wheels' weight impulse, that ends the passes
+constexpr int kBisections = 8;         // halvings of the implicit tyre solve (1/256 of the bracket), then one secant
+constexpr float kBumpStopRate = 0.3f;  // share of a bottomed-out overshoot removed per step
 constexpr float kMinSuspensionCos =
     0.2f;                               // steepest ground (about 78 degrees off the suspension axis) the damper reads
 constexpr float kMinWheelMass = 0.1f;   // kg
@@ -62,14 +65,21 @@ float sgn(float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); }
 // Finds P on [lo, hi] with P = F(P) dt, given h(lo) <= 0 <= h(hi) for h(P) = P - F(P) dt.
 template <class F>
 float bisect(float lo, float hi, F&& h) {
+  float hLo = h(lo), hHi = h(hi);
   for (int i = 0; i < kBisections; ++i) {
     float mid = 0.5f * (lo + hi);
-    if (h(mid) > 0)
+    float hMid = h(mid);
+    if (hMid > 0) {
       hi = mid;
-    else
+      hHi = hMid;
+    } else {
       lo = mid;
+      hLo = hMid;
+    }
   }
-  return 0.5f * (lo + hi);
+  // h is smooth over the last bracket: a straight line through its ends lands on the root.
+  if (hHi - hLo <= 0) return 0.5f * (lo + hi);
+  return std::clamp(lo - hLo * (hi - lo) / (hHi - hLo), lo, hi);
 }
 
 float curvePeak(const WheelFrictionCurve& c) {
@@ -166,6 +176,9 @@ float finiteOr0(WheelCollider& w, float v, const char* what) {
 }  // namespace
 
 struct WheelSolver {
+  struct ContactSpeeds {
+    float forward, sideways;  // m/s of the contact over the ground along the tyre and across it
+  };
   // The wheels of one body that take part this step; empty when the body is not simulated.
   static std::vector<WheelCollider*> activeWheels(detail::BodyRec& b);
   // The body's velocity as Bullet will see it before contacts (m/s, rad/s): gravity, damping and
@@ -183,14 +196,15 @@ struct WheelSolver {
   static float suspensionImpulse(const WheelState& s, const BodyMotion& m, float dt);
   // Forward tyre impulse (N s) that lands on the friction curve, the wheel's spin (or its brake)
   // reacting; a slow contact grips statically and is pulled back to where it first gripped.
-  static float forwardImpulse(WheelState& s, const BodyMotion& m, float Fz, float dt);
+  static float forwardImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt);
   // Sideways tyre impulse (N s) against the slip angle, with the same static grip.
-  static float sidewaysImpulse(WheelState& s, const BodyMotion& m, float Fz, float dt);
+  static float sidewaysImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt);
   // Both tyre impulses scaled into one friction ellipse.
   static void shareGrip(WheelState& s, float Fz, float dt);
   // Slip (forward: ratio, negative driving; sideways: radians) the contact has under impulse P.
-  static float forwardSlipAt(const WheelState& s, const BodyMotion& m, float P);
-  static float sidewaysSlipAt(const WheelState& s, const BodyMotion& m, float P);
+  static ContactSpeeds contactSpeeds(const WheelState& s, const BodyMotion& m);
+  static float forwardSlipAt(const WheelState& s, ContactSpeeds c, float P);
+  static float sidewaysSlipAt(const WheelState& s, ContactSpeeds c, float P);
   // The contact's slip velocities after the solve (m/s), for the static grip's drift.
   static void measureSlip(WheelState& s, const BodyMotion& m);
   // Hands the impulses to Bullet as forces over the step, reacts on a moving ground, and writes
@@ -396,29 +410,32 @@ float WheelSolver::suspensionImpulse(const WheelState& s, const BodyMotion& m, f
   return std::max(Pn, 0.0f);
 }
 
-float WheelSolver::forwardSlipAt(const WheelState& s, const BodyMotion& m, float P) {
+WheelSolver::ContactSpeeds WheelSolver::contactSpeeds(const WheelState& s, const BodyMotion& m) {
+  const Vec3 rel = m.at(s.app) - s.groundVel;
+  return {dot(rel, s.fwd), dot(rel, s.side)};
+}
+
+float WheelSolver::forwardSlipAt(const WheelState& s, ContactSpeeds c, float P) {
   const float radius = std::max(s.wheel->radius, 0.01f);
   const float wheelK = s.locked ? 0 : radius * radius / s.inertia;
-  const float v = dot(m.at(s.app) - s.groundVel, s.fwd) + P * s.kX;
+  const float v = c.forward + P * s.kX;
   const float u = s.omega1 * radius - P * wheelK;
   return (v - u) / std::max({std::abs(v), std::abs(u), kSlipSpeedFloor});
 }
 
-float WheelSolver::sidewaysSlipAt(const WheelState& s, const BodyMotion& m, float P) {
-  const Vec3 rel = m.at(s.app) - s.groundVel;
-  const float across = std::max(std::abs(dot(rel, s.fwd)), kSlipSpeedFloor);
-  return std::atan2(dot(rel, s.side) + P * s.kY, across);
+float WheelSolver::sidewaysSlipAt(const WheelState& s, ContactSpeeds c, float P) {
+  return std::atan2(c.sideways + P * s.kY, std::max(std::abs(c.forward), kSlipSpeedFloor));
 }
 
-float WheelSolver::forwardImpulse(WheelState& s, const BodyMotion& m, float Fz, float dt) {
+float WheelSolver::forwardImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt) {
   const WheelCollider& w = *s.wheel;
-  const float vx = dot(m.at(s.app) - s.groundVel, s.fwd);
+  const float vx = c.forward;
   const float radius = std::max(w.radius, 0.01f);
   const WheelFrictionCurve& fc = w.forwardFriction;
   const float stiff = std::max(fc.stiffness, 0.0f);
   const float wheelK = s.locked ? 0 : radius * radius / s.inertia;
   const float u1 = s.omega1 * radius;
-  auto slipAt = [&](float P) { return forwardSlipAt(s, m, P); };
+  auto slipAt = [&](float P) { return forwardSlipAt(s, c, P); };
   // While gripping, the contact is pulled back to where it first gripped, so nothing creeps.
   float P0 = (u1 - vx - w.driftX_ * kAnchorRate / dt) / std::max(s.kX + wheelK, 1e-9f);
   const float staticLimit = fc.extremumValue * stiff * Fz * dt;
@@ -438,13 +455,12 @@ float WheelSolver::forwardImpulse(WheelState& s, const BodyMotion& m, float Fz, 
   return Px;
 }
 
-float WheelSolver::sidewaysImpulse(WheelState& s, const BodyMotion& m, float Fz, float dt) {
+float WheelSolver::sidewaysImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt) {
   const WheelCollider& w = *s.wheel;
-  const Vec3 rel = m.at(s.app) - s.groundVel;
-  const float vx = dot(rel, s.fwd), vy = dot(rel, s.side);
+  const float vx = c.forward, vy = c.sideways;
   const WheelFrictionCurve& sc = w.sidewaysFriction;
   const float stiff = std::max(sc.stiffness, 0.0f);
-  auto slipAt = [&](float P) { return sidewaysSlipAt(s, m, P); };
+  auto slipAt = [&](float P) { return sidewaysSlipAt(s, c, P); };
   float P0 = (-vy - w.driftY_ * kAnchorRate / dt) / std::max(s.kY, 1e-9f);
   const float staticLimit = sc.extremumValue * stiff * Fz * dt;
   float Py;
@@ -480,11 +496,12 @@ void WheelSolver::solvePass(WheelState& s, BodyMotion& m, float dt) {
   m.apply(s.up * s.Pn, s.app);
   const float Fz = s.Pn / dt;
   // Both tyre directions are solved from the same velocity, then share one friction ellipse.
-  s.Px = forwardImpulse(s, m, Fz, dt);
-  s.Py = sidewaysImpulse(s, m, Fz, dt);
+  const ContactSpeeds c = contactSpeeds(s, m);
+  s.Px = forwardImpulse(s, c, Fz, dt);
+  s.Py = sidewaysImpulse(s, c, Fz, dt);
   shareGrip(s, Fz, dt);
-  s.slipX = forwardSlipAt(s, m, s.Px);
-  s.slipY = sidewaysSlipAt(s, m, s.Py);
+  s.slipX = forwardSlipAt(s, c, s.Px);
+  s.slipY = sidewaysSlipAt(s, c, s.Py);
   m.apply(s.fwd * s.Px + s.side * s.Py, s.app);
 }
 
@@ -520,9 +537,21 @@ void solveWheels(WorldImpl& world, float dt) {
     if (wheels.empty()) continue;
     BodyMotion m = WheelSolver::predictMotion(b, dt);
     std::vector<WheelState> states = WheelSolver::prepareWheels(world, b, wheels, m, dt);
-    for (int pass = 0; pass < kPasses; ++pass)
-      for (WheelState& s : states)
-        if (s.grounded) WheelSolver::solvePass(s, m, dt);
+    // Passes until no impulse moves by more than a small share of the wheels' weight; warm
+    // started, a body rolling steadily needs two or three.
+    float weightImpulse = 0;
+    for (const WheelState& s : states) weightImpulse += s.weight * dt;
+    const float settled = kConvergedShare * std::max(weightImpulse, 1e-6f);
+    for (int pass = 0; pass < kPasses; ++pass) {
+      float moved = 0;
+      for (WheelState& s : states) {
+        if (!s.grounded) continue;
+        const float n = s.Pn, x = s.Px, y = s.Py;
+        WheelSolver::solvePass(s, m, dt);
+        moved = std::max({moved, std::abs(s.Pn - n), std::abs(s.Px - x), std::abs(s.Py - y)});
+      }
+      if (pass >= kMinPasses - 1 && moved < settled) break;
+    }
     for (WheelState& s : states)
       if (s.grounded) WheelSolver::measureSlip(s, m);
     WheelSolver::applyImpulses(b, states, m, dt);

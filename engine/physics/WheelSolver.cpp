@@ -62,6 +62,16 @@ struct BodyMotion {
 
 float sgn(float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); }
 
+// atan(y / x) for x > 0 to within 1e-5 rad (a minimax polynomial): the tyre solve evaluates the
+// slip angle a dozen times per wheel and pass, and the library's atan dominated its cost.
+float slipAngle(float y, float x) {
+  const float z = y / x;
+  const float a = std::abs(z) <= 1 ? z : 1 / z;
+  const float a2 = a * a;
+  const float r = a * (0.9998660f + a2 * (-0.3302995f + a2 * (0.1801410f + a2 * (-0.0851330f + a2 * 0.0208351f))));
+  return std::abs(z) <= 1 ? r : sgn(z) * 1.57079633f - r;
+}
+
 // Finds P on [lo, hi] with P = F(P) dt, given h(lo) <= 0 <= h(hi) for h(P) = P - F(P) dt.
 template <class F>
 float bisect(float lo, float hi, F&& h) {
@@ -424,7 +434,7 @@ float WheelSolver::forwardSlipAt(const WheelState& s, ContactSpeeds c, float P) 
 }
 
 float WheelSolver::sidewaysSlipAt(const WheelState& s, ContactSpeeds c, float P) {
-  return std::atan2(c.sideways + P * s.kY, std::max(std::abs(c.forward), kSlipSpeedFloor));
+  return slipAngle(c.sideways + P * s.kY, std::max(std::abs(c.forward), kSlipSpeedFloor));
 }
 
 float WheelSolver::forwardImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt) {

@@ -237,11 +237,10 @@ int main(int argc, char** argv) {
       lean += r.bike->MotorRotation;
       ++n;
     });
-    // The last 2 s, once the turn has built up.
+    // The last 2 s, once the turn has built up: path length over the change of heading.
     double seconds = n * dt;
-    double rate = yaw / seconds * 3.14159265 / 180;
     double vm = v / n;
-    double radius = std::fabs(rate) > 1e-4 ? vm / std::fabs(rate) : 1e9;
+    double radius = std::fabs(yaw) > 1e-3 ? vm * seconds / (std::fabs(yaw) * 3.14159265 / 180) : 1e9;
     std::printf("turn at speed %.0f: radius %.1f m, %.2f g, lean shown %.1f deg, speed %.1f, roll %.1f\n", s, radius,
                 vm * vm / radius / 9.81, lean / n, vm * kSpeedUnits, moto.transform().eulerAngles().z);
     r.release();

@@ -1,10 +1,12 @@
 // The first minute on a settled bike (one that stood for two seconds, as every bike the player
 // walks up to has): launch, brakes and full-lock turns, and the same ride at any fixed step.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "BikeFixture.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -73,10 +75,69 @@ TEST_F(Feel, SpaceStopsFromSpeedHundredFarShorterThanCoasting) {
       coastTime = t;
       continue;
     }
-    EXPECT_LT(t, 7.0);
-    EXPECT_LT(metres, 110);
+    EXPECT_LT(t, c.throttle > 0 ? 6.5 : 5.0);
+    EXPECT_LT(metres, c.throttle > 0 ? 105 : 90);
     EXPECT_LT(t, coastTime * 0.9);
     EXPECT_LT(angle(moto->transform().up(), axis::up), 10) << "upright";
+  }
+}
+
+TEST_F(Feel, BoostPushesTheBikeOnVisiblyAndRearsItUp) {
+  Prefs::setFloat("HWhelee", 40);
+  Prefs::setInt("DefWhelee", 1);
+  float gain[2] = {0, 0}, wheelie = 0;
+  for (int boost = 0; boost < 2; ++boost) {
+    settled();
+    axis("Vertical", 1);
+    for (int i = 0; i < 1000 && bike->speed < 70; ++i) frames(1);
+    const float from = bike->speed;
+    rt.input().setKey(Key::LeftShift, boost == 1);
+    for (int i = 0; i < 100; ++i) {
+      frames(1);
+      wheelie = std::max(wheelie, bike->Wheelie);
+    }
+    rt.input().setKey(Key::LeftShift, false);
+    gain[boost] = bike->speed - from;
+  }
+  std::printf("[feel] 2 s of full throttle from speed 70: %.0f, with boost %.0f; wheelie %.0f deg\n", gain[0], gain[1],
+              wheelie);
+  EXPECT_GT(gain[1], gain[0] * 1.4f);
+  EXPECT_GT(wheelie, 25);
+}
+
+// Full lock at a held speed: a circle whose radius the tyres' grip sets, upright, not sliding out.
+TEST_F(Feel, FullLockTurnsTightlyAtAnySpeed) {
+  struct Case {
+    float speed, radius;  // speed units; most metres of radius
+  };
+  // Short of the 15, 55 and 150 m a sports bike manages; these hold what the tuning reaches.
+  for (Case c : {Case{30, 25}, Case{60, 80}, Case{100, 190}}) {
+    SCOPED_TRACE(c.speed);
+    settled();
+    axis("Vertical", 1);
+    for (int i = 0; i < 1000 && bike->speed < c.speed; ++i) frames(1);
+    axis("Horizontal", 1);
+    auto hold = [&] { axis("Vertical", std::clamp(0.3f + (c.speed - bike->speed) * 0.05f, 0.0f, 1.0f)); };
+    for (int i = 0; i < 100; ++i) {
+      hold();
+      frames(1);
+    }
+    double turned = 0, metres = 0;
+    float last = pathHeading();
+    for (int i = 0; i < 100; ++i) {
+      hold();
+      frames(1);
+      float h = pathHeading();
+      turned += std::remainder(h - last, 2 * kPi);
+      last = h;
+      metres += length(body().velocity()) * bike_test::kStep;
+      EXPECT_LT(angle(moto->transform().up(), axis::up), 10) << "upright";
+    }
+    const double radius = metres / std::fabs(turned);
+    std::printf("[feel] full lock at speed %.0f: radius %.1f m\n", c.speed, radius);
+    EXPECT_LT(radius, c.radius);
+    EXPECT_GT(bike->speed, c.speed * 0.8f) << "not sliding out";
+    axis("Horizontal", 0);
   }
 }
 

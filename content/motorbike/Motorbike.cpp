@@ -416,6 +416,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.bikeSetting.gears = tune.gears;
   bike.bikeSetting.maxSteerAngle = tune.maxSteerAngle;
   bike.bikeSetting.maxTurn = tune.maxTurn;
+  bike.bikeSetting.leanFromTurn = tune.leanFromTurn;
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
   bike.bikeSetting.MainBody = &mainBody.transform();

@@ -42,6 +42,7 @@ struct MotorbikeTuning {
   // slip a front tyre only pushes the bike wide, so the lock keeps it near the peak.
   float maxSteerAngle = 20;
   float maxTurn = 2.25f;  // lean degrees per handlebar degree at full speed: 45 degrees at full lock
+  float leanFromTurn = 1;  // the lean shown is the lean the turn needs
 };
 // The tuning new motorbikes are built with; tuning tools may change it before building.
 MotorbikeTuning& motorbikeTuning();

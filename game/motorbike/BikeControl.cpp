@@ -273,7 +273,13 @@ void BikeControl::FixedUpdate() {
   }
 }
 
-void BikeControl::readSpeed() { speed = length(myRigidbody->velocity()) * kSpeedFactor; }
+void BikeControl::readSpeed() {
+  const Vec3 velocity = myRigidbody->velocity();
+  speed = length(velocity) * kSpeedFactor;
+  const float dt = Time::deltaTime();
+  if (dt > 0) sidewaysAcceleration = dot((velocity - lastVelocity) / dt, transform().right());
+  lastVelocity = velocity;
+}
 
 void BikeControl::bodyConstraints() {
   RigidBody& body = *myRigidbody;

@@ -119,6 +119,9 @@ class BikeControl : public engine::Behaviour {
     // N of nitro push along the bike while a boost with reserve runs on the ground; the tyre
     // alone cannot pass more than its grip, so without it a boost barely adds speed. 0: none.
     float shiftThrust = 0;
+    // 0..1: how far the shown lean follows the turn the bike really makes (its sideways
+    // acceleration) rather than handlebar × speed; 0 is the handlebar rule alone.
+    float leanFromTurn = 0;
     static void describe(engine::Describer<BikeSetting>& d);
   };
 
@@ -175,6 +178,8 @@ class BikeControl : public engine::Behaviour {
   bool Backward = false;                    // driving backward in gear 0
   float steer2 = 0;                         // degrees, smoothed handlebar angle
   float MotorRotation = 0;                  // degrees, lean (roll) of the visual body
+  engine::Vec3 lastVelocity{0};             // m/s, the body's velocity at the last physics step
+  float sidewaysAcceleration = 0;           // m/s², the body's acceleration toward its right over the last step
   float Wheelie = 0;                        // degrees, nose-up pitch of the visual body, 0..maxWheelie
   bool shifting = false;                    // a boost step is in progress: the wheelie rises
   float flipRotate = 0;                     // degrees: 180 while the bike lies upside down, else 0

@@ -122,7 +122,7 @@ TEST_F(Feel, FullLockTurnsTightlyAtAnySpeed) {
       hold();
       frames(1);
     }
-    double turned = 0, metres = 0;
+    double turned = 0, metres = 0, lean = 0;
     float last = pathHeading();
     for (int i = 0; i < 100; ++i) {
       hold();
@@ -131,10 +131,15 @@ TEST_F(Feel, FullLockTurnsTightlyAtAnySpeed) {
       turned += std::remainder(h - last, 2 * kPi);
       last = h;
       metres += length(body().velocity()) * bike_test::kStep;
+      lean += bike->MotorRotation / 100;
       EXPECT_LT(angle(moto->transform().up(), axis::up), 10) << "upright";
     }
     const double radius = metres / std::fabs(turned);
-    std::printf("[feel] full lock at speed %.0f: radius %.1f m\n", c.speed, radius);
+    const double v = metres / (100 * bike_test::kStep);
+    const double needed = std::atan(v * v / radius / 9.81) * kRad2Deg;
+    std::printf("[feel] full lock at speed %.0f: radius %.1f m, lean shown %.0f deg, the turn needs %.0f\n", c.speed,
+                radius, -lean, needed);
+    EXPECT_NEAR(-lean, needed, 12) << "the lean shown matches the turn";
     EXPECT_LT(radius, c.radius);
     EXPECT_GT(bike->speed, c.speed * 0.8f) << "not sliding out";
     axis("Horizontal", 0);

@@ -21,6 +21,7 @@ struct Pose : BikeFixture {
       b.bikeSetting.automaticGear = automatic;
       b.bikeSetting.maxSteerAngle = 30;
       b.bikeSetting.maxTurn = 1.5f;
+      b.bikeSetting.leanFromTurn = 0;
     });
     bike->setEnabled(false);
   }

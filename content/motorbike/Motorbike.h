@@ -29,11 +29,11 @@ struct MotorbikeTuning {
   float frontAxleZ = 0.8f;  // m ahead of the centre of mass
   float rearAxleZ = -0.6f;  // m behind it: the driven rear carries 57 % of the weight
   // The drive and brakes the bikes are set up with (BikeControl::BikeSetting).
-  float bikePower = 120;    // torque factor without boost
-  float shiftPower = 150;   // torque factor during boost
+  float bikePower = 120;     // torque factor without boost
+  float shiftPower = 150;    // torque factor during boost
   float shiftThrust = 2800;  // N of nitro push during boost (about 0.35 g)
-  float brakePower = 8000;  // N·m on a braking wheel
-  float stiffness = 1.1f;   // tyre friction stiffness: a sports tyre grips a little over 1 g
+  float brakePower = 8000;   // N·m on a braking wheel
+  float stiffness = 1.1f;    // tyre friction stiffness: a sports tyre grips a little over 1 g
   // kg per wheel, for its spin inertia: a real wheel's, so the engine moves the bike rather than
   // spinning two flywheels up with it.
   float wheelMass = 40;
@@ -41,7 +41,7 @@ struct MotorbikeTuning {
   // Degrees of front wheel at full lock, and the speed divisor of the steering: past its peak
   // slip a front tyre only pushes the bike wide, so the lock keeps it near the peak.
   float maxSteerAngle = 20;
-  float maxTurn = 2.25f;  // lean degrees per handlebar degree at full speed: 45 degrees at full lock
+  float maxTurn = 2.25f;   // lean degrees per handlebar degree at full speed: 45 degrees at full lock
   float leanFromTurn = 1;  // the lean shown is the lean the turn needs
 };
 // The tuning new motorbikes are built with; tuning tools may change it before building.

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
@@ -51,7 +50,6 @@ constexpr float kRevLimit = 5500;        // rpm
 constexpr float kRevLimitDrop = 5200;    // rpm after hitting the limiter
 constexpr float kTorqueCarry = 0.9f;     // share of the previous motor torque kept
 // Brakes and slip.
-constexpr float kGripUse = 0.95f;              // share of a tyre's peak grip the brakes and drive use
 constexpr float kFreeRollBrakeTorque = 3000;   // N·m on a wheel with zero throttle
 constexpr float kOverSpeedBrakeTorque = 2000;  // N·m on the drive wheel past the speed limit
 constexpr float kSlipBlendRolling = 0.02f;     // per step toward 1
@@ -93,9 +91,6 @@ constexpr float kIdleFadeBase = 1.8f;  // IdleEngine volume = this − Pitch whi
 constexpr float kLoopMixBlend = 0.2f;  // per step
 // Set-up.
 constexpr double kSettleSeconds = 2;  // game seconds of physics before a parked bike rests
-// Recovery: how far above and below the bike the ground is looked for (m).
-constexpr float kGroundProbeAbove = 2;
-constexpr float kGroundProbeBelow = 4;
 
 float slipBlendTowardOne(float speed) { return speed > kLockedSlowSpeed ? kSlipBlendLocked : kSlipBlendRolling; }
 
@@ -181,33 +176,6 @@ void BikeControl::OnDisable() {
     if (!w.collider) continue;
     w.collider->motorTorque = 0;
     w.collider->brakeTorque = kFreeRollBrakeTorque;
-  }
-}
-
-void BikeControl::recoverAfterCrash() {
-  // Back on the wheels in first gear, the engine at idle and no spin left from the tumble.
-  currentGear = 1;
-  NeutralGear = false;
-  motorRPM = bikeSetting.idleRPM;
-  wantedRPM = 0;
-  for (WheelComponent& w : wheels) {
-    if (!w.collider) continue;
-    w.collider->motorTorque = 0;
-    w.collider->stopSpin();
-  }
-  // A bike that tumbled through the ground or off the world is put back where it last rode.
-  RigidBody& body = *myRigidbody;
-  const Vec3 at = body.position();
-  bool groundBelow = false;
-  for (const RaycastHit& hit :
-       Physics::raycastAll(at + Vec3(0, kGroundProbeAbove, 0), Vec3(0, -1, 0), kGroundProbeAbove + kGroundProbeBelow,
-                           kDefaultRaycastLayers, QueryTriggers::Ignore))
-    groundBelow |= &hit.collider->transform().root() != &transform().root();
-  if (!groundBelow && hasLastGroundedPosition) {
-    body.setPosition(lastGroundedPosition);
-    body.setVelocity(Vec3(0));
-    body.setAngularVelocity(Vec3(0));
-    transform().setPosition(lastGroundedPosition);
   }
 }
 
@@ -355,32 +323,6 @@ void BikeControl::lockWheel(WheelComponent& w, WheelCollider& c) {
   wantedRPM = 0;
   c.brakeTorque = std::min(bikeSetting.brakePower, gripTorque(c));
   w.rotation = w_rotate;
-}
-
-float BikeControl::gripTorque(const WheelCollider& c) {
-  // What the tyre can pass to the road at its peak under its present load: braking or driving
-  // harder only locks or spins the wheel, so the bike's brakes and engine hold short of that.
-  WheelHit hit;
-  if (!c.getGroundHit(hit)) return 0;
-  const WheelFrictionCurve& f = c.forwardFriction;
-  return hit.force * f.extremumValue * f.stiffness * c.radius * kGripUse * forwardShare(c, hit);
-}
-
-float BikeControl::forwardShare(const WheelCollider& c, const WheelHit& hit) {
-  // Grip is one budget: what the tyre spends holding the bike in a turn is not there to drive or
-  // brake with, and spending it there would slide the bike out of the turn.
-  const WheelFrictionCurve& s = c.sidewaysFriction;
-  const float sideways = s.extremumValue > 0 ? s.evaluate(hit.sidewaysSlip) / s.extremumValue : 0;
-  return std::sqrt(std::max(0.0f, 1 - sideways * sideways));
-}
-
-float BikeControl::tractionTorque(const WheelCollider& c) {
-  // A driven tyre already past its peak slip gets only what it holds there, so it comes back to it.
-  WheelHit hit;
-  if (!c.getGroundHit(hit)) return 0;
-  const WheelFrictionCurve& f = c.forwardFriction;
-  const float held = std::fabs(hit.forwardSlip) > f.extremumSlip ? f.evaluate(hit.forwardSlip) : f.extremumValue;
-  return hit.force * held * f.stiffness * c.radius * kGripUse * forwardShare(c, hit);
 }
 
 void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {

@@ -20,19 +20,23 @@
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 #include "content/onfoot/OnFootScene.h"
+#include "content/vehicles/KitVehicles.h"
+#include "content/vehicles/VehicleYard.h"
 #include "game/motorbike/BikeCamera.h"
 
 namespace content {
 
 void registerScenes(engine::SceneRegistry& registry) {
   // The world first, then what stands in it: the five motorbikes in their bays, the on-foot HUD
-  // with the input system, the player at the spawn point and the character camera. Behaviours
-  // update in the order they were made, so input is read before the player and the camera use it.
+  // with the input system, the player at the spawn point, the kit vehicles in the car park and the
+  // character camera. Behaviours update in the order they were made, so input is read before the
+  // player, the vehicles and the camera use it.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);
     addOnFootHud(s);
     addPlayerCharacter(s);
+    placeKitVehicles(s);
     addCharacterCamera(s);
     addLevelFlow(s);
     addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName), [&s](game::BikeCameraFallow& follow) {
@@ -65,6 +69,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("HillTrack", buildHillTrack);
   registry.add("NightTrack", buildNightTrack);
   registry.add("DirtStraight", buildDirtStraight);
+  registry.add(kVehicleYardName, buildVehicleYard);
 }
 
 }  // namespace content

@@ -8,10 +8,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/character/ThirdPersonController.h"
-#include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/input/GameManagerAndUI.h"
 #include "game/input/KorvInput.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 

@@ -55,6 +55,7 @@ constexpr int kArmedLayer = 1;
 
 void ThirdPersonController::FixedUpdate() {
   if (IsDead) return;
+  leaveVanishedVehicle();
   Movement();
   StepCorrect();
 }

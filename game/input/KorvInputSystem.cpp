@@ -158,8 +158,9 @@ void KorvInputSystem::UpdateAxis() {
   if (held(RightButton)) MoveHorizontal = 1;
   if (held(LeftButton)) MoveHorizontal = -1;
 
-  // The brake adds to the jump hold (full brake on kit vehicles) and never clears it.
-  if (held(BrakeButton)) PressedJump = true;
+  // The brake button holds the entry the kit vehicles brake with (not the jump hold, which they
+  // read as full throttle). It adds to that hold, never clears it, and switches no weapon.
+  if (held(BrakeButton)) PressedNextWeapon = true;
 
   if (isMobile()) {
     Vec2 look = Touchfield ? Touchfield->TouchDistance : Vec2(0);

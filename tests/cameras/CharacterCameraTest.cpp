@@ -19,9 +19,9 @@
 #include "engine/render/Camera.h"
 #include "game/cameras/CamPivotController.h"
 #include "game/character/ThirdPersonController.h"
-#include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/input/KorvInputSystem.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/support/InputFeed.h"
 
 using namespace engine;

@@ -18,6 +18,7 @@
 #include "game/input/KorvInput.h"
 #include "game/input/KorvInputSystem.h"
 #include "game/input/Touchfield.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/support/InputFeed.h"
 
 namespace hudtest {
@@ -65,6 +66,12 @@ class HudTest : public ::testing::Test {
   game::KorvInputSystem& system() { return on<game::KorvInputSystem>(content::kHudManagerName); }
   game::GameManagerAndUI& manager() { return on<game::GameManagerAndUI>(content::kHudManagerName); }
   game::ThirdPersonController& player() { return on<game::ThirdPersonController>(content::kPlayerCharacterName); }
+  // Seats the player in a bare vehicle (driving needs one), or gets it out.
+  void setDriving(bool on) {
+    game::ThirdPersonController& p = player();
+    if (on && !p.VehicleInArea) p.VehicleInArea = &scene().createObject("Vehicle").addComponent<game::Vehicle>();
+    p.IsDriving = on;
+  }
   engine::Vec2 centreOf(const char* name) {
     engine::Vec3 c = on<engine::RectTransform>(name).worldCenter();
     return {c.x, c.y};

@@ -136,11 +136,11 @@ TEST_F(GameHudTest, MobilePanelsSwitchWithDrivingAfterTheFirstTenthOfASecond) {
   EXPECT_TRUE(manager().ControlMobilePanels);
   EXPECT_TRUE(onFoot.activeSelf());
   EXPECT_FALSE(driving.activeSelf());
-  player().IsDriving = true;
+  setDriving(true);
   frame();
   EXPECT_FALSE(onFoot.activeSelf());
   EXPECT_TRUE(driving.activeSelf());
-  player().IsDriving = false;
+  setDriving(false);
   frame();
   EXPECT_TRUE(onFoot.activeSelf());
   EXPECT_FALSE(driving.activeSelf());
@@ -179,10 +179,10 @@ TEST_F(GameHudTest, CrosshairGrowsWithSpreadAndEasesBack) {
   frame();
   EXPECT_NEAR(m.Crosshair->transform().localScale().x, 5.5f - 4.5f * 5 / 60.0f, 1e-4);
   // Hidden while driving unless aiming.
-  player().IsDriving = true;
+  setDriving(true);
   frame();
   EXPECT_FALSE(m.Crosshair->object().activeSelf());
-  player().IsDriving = false;
+  setDriving(false);
   frame();
   EXPECT_TRUE(m.Crosshair->object().activeSelf());
 }

@@ -5,6 +5,7 @@
 #include "content/character/PunchEffect.h"
 #include "engine/animation/Animator.h"
 #include "game/character/pending/CamPivotController.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace onfoot {
 
@@ -136,6 +137,7 @@ TEST_F(OnFootTest, RollStartsOnlyOnTheGroundAndItsClipDrivesTheState) {
 TEST_F(OnFootTest, WhileDrivingNoJumpRollOrPunchAndTheGroundIsNotChecked) {
   ThirdPersonController& c = build();
   frames(5);
+  c.VehicleInArea = &rt.scene().createObject("Vehicle").addComponent<game::Vehicle>();
   c.IsDriving = true;
   c.IsGrounded = true;
   c.transform().setPosition(Vec3(0, 5, 0));  // seated high above the ground

@@ -78,6 +78,7 @@ void registerScenes(engine::SceneRegistry& scenes) {
   registry.add("CharacterCameraWall", buildCharacterCameraWall);
   registry.add(kOnFootSceneName, buildOnFootScene);
   registry.add("CrashWall", buildCrashWall);
+  registry.add("HillTrack", buildHillTrack);
   registry.add("NightTrack", buildNightTrack);
   registry.add("DirtStraight", buildDirtStraight);
   registry.add(kVehicleYardName, buildVehicleYard);

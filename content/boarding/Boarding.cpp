@@ -171,6 +171,8 @@ game::CustomiseMotoHandler& addCustomisationPanel(Transform& parent, game::BikeC
   });
 
   panel.object().setActive(false);
+  // The wheelie settings are in force from the start, not only once the panel was opened.
+  handler.setUp();
   return handler;
 }
 
@@ -214,14 +216,13 @@ Boarding addBoarding(Scene& s, const BoardingScene& parts) {
   addRidingControls(*controlsParent, handler, out.customise->object(), out.teleport, out.recover);
 
   // On the touch layout the bikes take the riding HUD's touch controls.
-  auto* manager = s.findObjectOfType<game::GameManagerAndUI>(true);
-  const bool touch = manager && manager->IsMobile;
+  const game::BikeControl::ControlMode mode = motorbikeControlMode(s);
   for (int n = 1; n <= game::EnterExitMotoHandler::kSlots; ++n) {
     std::string name = "Moto" + std::to_string(n);
     SceneObject* moto = s.find(name);
     auto* bike = moto ? moto->getComponent<game::BikeControl>() : nullptr;
     if (!bike) continue;
-    if (touch) bike->controlMode = game::BikeControl::ControlMode::touch;
+    bike->controlMode = mode;
     Transform& t = moto->transform();
     auto& board = moto->addComponent<game::EnterAndExitMoto>();
     board.MotoName = name;

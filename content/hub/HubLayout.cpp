@@ -122,6 +122,9 @@ HubLayout author() {
                        P::straight(60), P::right(40, 90), P::straight(130), P::left(30, 90), P::straight(350),
                        P::left(100, 90), P::straight(370), P::left(20, 90)},
                       kRingWidth, kRingTop);
+  // Short, close centre dashes: at speed they stream past and show how fast the bike goes.
+  L.ringRoad.markings.dashMetres = 2;
+  L.ringRoad.markings.gapMetres = 3;
 
   // Town streets end on the ring road's centre line; their paint stops at its edge.
   RoadPieceSettings mainStreet = street("MainStreet", {0, -280}, kNorth, {P::straight(490)}, kStreetWidth, kStreetTop);

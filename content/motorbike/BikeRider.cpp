@@ -7,6 +7,8 @@
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/motorbike/BikeAnimation.h"
 
 namespace content {
@@ -47,6 +49,11 @@ Transform& point(Transform& parent, const char* name, Vec3 localPos, Quat localR
 
 }  // namespace
 
+void seatRagdollOff(SceneObject& figure) {
+  for (RigidBody* body : figure.getComponentsInChildren<RigidBody>(true)) body->isKinematic = true;
+  for (Collider* collider : figure.getComponentsInChildren<Collider>(true)) collider->setEnabled(false);
+}
+
 void buildBikeRider(const BikeRiderParts& p) {
   SceneObject& rider = *p.rider;
   // Seated directly on the visual body: re-seating after a crash puts it back there.
@@ -57,6 +64,7 @@ void buildBikeRider(const BikeRiderParts& p) {
   RagdollSettings ragdoll;
   ragdoll.totalMass = kRiderMass;
   buildHumanoidRagdoll(*figure.animator, ragdoll);
+  seatRagdollOff(rider);
   attachShapeRenderers(rider);
 
   auto& thud = point(rider.transform(), "RiderCrashSound", Vec3(0, 1, 0)).object().addComponent<AudioSource>();

@@ -22,6 +22,10 @@ struct BikeRiderParts {
 };
 
 // Builds the figure on parts.rider and the poses under the visual body.
+// A seated figure's ragdoll starts switched off (kinematic bodies, colliders off), as the seat
+// keeps it: live ragdoll shapes inside the bike's body would kick the bike on the first step it
+// is shown in.
+void seatRagdollOff(engine::SceneObject& figure);
 void buildBikeRider(const BikeRiderParts& parts);
 
 }  // namespace content

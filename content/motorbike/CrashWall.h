@@ -8,6 +8,9 @@ namespace content {
 
 void buildCrashWall(engine::Scene& scene);
 
+// The MotoTrack with a long 12-degree climb from 60 m on, for the chase view uphill.
+void buildHillTrack(engine::Scene& scene);
+
 // The MotoTrack at night: a dark sky and a faint moon, for lamps and lights.
 void buildNightTrack(engine::Scene& scene);
 

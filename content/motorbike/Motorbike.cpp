@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/frontend/BikeLook.h"
+#include "game/input/GameManagerAndUI.h"
 #include "game/motorbike/BikeControl.h"
 #include "game/motorbike/FriendIK.h"
 #include "game/motorbike/PoliceLights.h"
@@ -186,6 +187,7 @@ SceneObject& addPassenger(SceneObject& root, SceneObject& mainBody, Vec3 seat, T
   ragdoll.layer = Layers::instance().nameToLayer("Ragdoll");
   ragdoll.totalMass = 60;
   buildHumanoidRagdoll(*h.animator, ragdoll);
+  seatRagdollOff(figure);
 
   // Pose targets: hips on the pillion seat, hands at the rider's waist, feet on the pillion pegs.
   SceneObject& targets = child(mainBody, "PassengerTargets", Vec3(0));
@@ -255,13 +257,14 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   SceneObject& flame = child(mainBody, "ShiftParticle", at(0.19f, 0.5f, -0.8f), euler(0, 180, 0));
   auto& exhaustFx = flame.addComponent<ParticleSystem>();
   exhaustFx.rateOverTime = 0;
-  exhaustFx.startColor = Color(0.4f, 0.6f, 1, 1);
-  exhaustFx.startLifetime = 0.25f;
-  exhaustFx.startSpeed = 4;
-  exhaustFx.startSize = 0.12f;
-  exhaustFx.endSizeFactor = 2.5f;
-  exhaustFx.shapeAngle = 6;
-  exhaustFx.shapeRadius = 0.03f;
+  // A flame a chase camera 5 m back sees: a long, bright, widening plume.
+  exhaustFx.startColor = Color(0.55f, 0.75f, 1, 1);
+  exhaustFx.startLifetime = 0.4f;
+  exhaustFx.startSpeed = 8;
+  exhaustFx.startSize = 0.42f;
+  exhaustFx.endSizeFactor = 3;
+  exhaustFx.shapeAngle = 5;
+  exhaustFx.shapeRadius = 0.05f;
   exhaustFx.simulationSpace = SimulationSpace::World;
   exhaustFx.blend = ParticleBlend::Additive;
   // Customisation tints the shared nitro material; until then the flame keeps its own blue.
@@ -372,8 +375,7 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   volume.size = kBoardingVolume;
 
   auto& bike = root.addComponent<BikeControl>();
-  // The touch layout rides with the on-screen controls of the riding HUD.
-  if (root.scene().runtime().input().mouseAsTouch) bike.controlMode = BikeControl::ControlMode::touch;
+  bike.controlMode = motorbikeControlMode(root.scene());
   bike.bikeWheels.wheels.wheelFront = &wheelFront.transform();
   bike.bikeWheels.wheels.wheelBack = &wheelBack.transform();
   bike.bikeWheels.wheels.AxleFront = &axleFront.transform();
@@ -405,6 +407,16 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
                                 surface("Wood", Surface::Wood, false, Color(0.6f, 0.5f, 0.38f, 0.6f)),
                                 surface("Dirt", Surface::Dirt, true, Color(0.74f, 0.62f, 0.46f, 0.75f)),
                                 surface("Grass", Surface::Grass, true, Color(0.45f, 0.42f, 0.3f, 0.6f))};
+  bike.bikeWheels.setting.Weight = tune.wheelMass;
+  bike.bikeSetting.bikePower = tune.bikePower;
+  bike.bikeSetting.shiftPower = tune.shiftPower;
+  bike.bikeSetting.shiftThrust = tune.shiftThrust;
+  bike.bikeSetting.brakePower = tune.brakePower;
+  bike.bikeSetting.stiffness = tune.stiffness;
+  bike.bikeSetting.gears = tune.gears;
+  bike.bikeSetting.maxSteerAngle = tune.maxSteerAngle;
+  bike.bikeSetting.maxTurn = tune.maxTurn;
+  bike.bikeSetting.leanFromTurn = tune.leanFromTurn;
   bike.bikeSetting.bikerMan = &rider.transform();
   bike.bikeSetting.cameraSwitchView = viewpoints;
   bike.bikeSetting.MainBody = &mainBody.transform();
@@ -424,6 +436,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
   buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
                   &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
+  // The rider and passenger never collide with their own bike: a thrown body starts inside it.
+  static int nextGroup = 0;
+  body.noCollisionGroup = ++nextGroup;
+  for (SceneObject* figure : {&rider, &passenger})
+    for (RigidBody* bone : figure->getComponentsInChildren<RigidBody>(true))
+      bone->noCollisionGroup = body.noCollisionGroup;
   // The HUD's camera turns toward the rider's body when it is thrown: the hips fly with it.
   if (auto* figure = rider.getComponent<Animator>())
     if (Transform* hips = figure->getBoneTransform(HumanBone::Hips)) bike.bikeSetting.bikerMan = hips;
@@ -433,6 +451,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
 
 std::shared_ptr<Material> motorbikeSmokeMaterial() { return parts().exhaustSmoke; }
 std::shared_ptr<Material> motorbikeNitroMaterial() { return parts().nitroFlame; }
+
+BikeControl::ControlMode motorbikeControlMode(Scene& scene) {
+  const auto* manager = scene.findObjectOfType<game::GameManagerAndUI>(true);
+  const bool touch = manager ? manager->IsMobile : scene.runtime().input().mouseAsTouch;
+  return touch ? BikeControl::ControlMode::touch : BikeControl::ControlMode::simple;
+}
 
 MotorbikeTuning& motorbikeTuning() {
   static MotorbikeTuning t;

@@ -76,7 +76,7 @@ class RideStarter : public FrameSystem {
     // The riding HUD over it; on the touch layout its controls ride the bike.
     RidingHud hud = addRidingHud(scene, follow);
     hud.hud.SetTargett();
-    if (rt_.input().mouseAsTouch) bike->controlMode = game::BikeControl::ControlMode::touch;
+    bike->controlMode = motorbikeControlMode(scene);
   }
 
  private:

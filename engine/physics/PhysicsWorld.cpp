@@ -42,6 +42,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   const BodyRec* bb = bodyRecOf(ob);
   if (ba && ba == bb) return false;
   bool ta = isTriggerObject(oa), tb = isTriggerObject(ob);
+  if (ba && bb && !ta && !tb && ba->body->noCollisionGroup != 0 &&
+      ba->body->noCollisionGroup == bb->body->noCollisionGroup)
+    return false;
   // Nothing happens between two things that never move by themselves, unless a trigger rides a body.
   bool movesA = (ba != nullptr) && (ta || !oa->isStaticObject());
   bool movesB = (bb != nullptr) && (tb || !ob->isStaticObject());

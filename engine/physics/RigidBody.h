@@ -28,6 +28,9 @@ class RigidBody : public Component {
   CollisionDetection collisionDetectionMode = CollisionDetection::Discrete;
   // Below this linear and angular speed (m/s, rad/s) for two seconds a body falls asleep.
   float sleepThreshold = 0.05f;
+  // Bodies sharing a non-zero group never touch each other (a seated rider's ragdoll and its
+  // bike); set before the bodies meet, as pairs are filtered when they form.
+  int noCollisionGroup = 0;
 
   RigidBody() = default;
   RigidBody(const RigidBody& o);

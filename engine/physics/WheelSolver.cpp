@@ -13,13 +13,17 @@ namespace engine {
 namespace {
 constexpr float kStickSpeed = 0.3f;      // m/s: below this at the contact, tyres grip statically
 constexpr float kSlipSpeedFloor = 0.5f;  // m/s: keeps slip ratios finite near a standstill
-constexpr int kPasses = 12;              // Gauss-Seidel passes over a body's wheels
-constexpr int kBisections = 14;          // halvings of the implicit tyre solve (1/16384 of the bracket)
-constexpr float kBumpStopRate = 0.3f;    // share of a bottomed-out overshoot removed per step
+constexpr int kPasses = 12;              // most Gauss-Seidel passes over a body's wheels
+constexpr int kMinPasses = 2;            // fewest passes
+constexpr float kConvergedShare =
+    1e-4f;                             // impulse change, as a share of the wheels' weight impulse, that ends the passes
+constexpr int kBisections = 8;         // halvings of the implicit tyre solve (1/256 of the bracket), then one secant
+constexpr float kBumpStopRate = 0.3f;  // share of a bottomed-out overshoot removed per step
 constexpr float kMinSuspensionCos =
-    0.2f;                              // steepest ground (about 78 degrees off the suspension axis) the damper reads
-constexpr float kMinWheelMass = 0.1f;  // kg
-constexpr float kAnchorRate = 0.2f;    // share of a gripping contact's drift taken back per step
+    0.2f;                               // steepest ground (about 78 degrees off the suspension axis) the damper reads
+constexpr float kMinWheelMass = 0.1f;   // kg
+constexpr float kMinGroundCos = 0.26f;  // steepest face a wheel stands on: about 75 degrees off its axis
+constexpr float kAnchorRate = 0.2f;     // share of a gripping contact's drift taken back per step
 
 using detail::bt;
 using detail::vec;
@@ -58,17 +62,34 @@ struct BodyMotion {
 
 float sgn(float x) { return x > 0 ? 1.0f : (x < 0 ? -1.0f : 0.0f); }
 
+// atan(y / x) for x > 0 to within 1e-5 rad (a minimax polynomial): the tyre solve evaluates the
+// slip angle a dozen times per wheel and pass, and the library's atan dominated its cost.
+float slipAngle(float y, float x) {
+  const float z = y / x;
+  const float a = std::abs(z) <= 1 ? z : 1 / z;
+  const float a2 = a * a;
+  const float r = a * (0.9998660f + a2 * (-0.3302995f + a2 * (0.1801410f + a2 * (-0.0851330f + a2 * 0.0208351f))));
+  return std::abs(z) <= 1 ? r : sgn(z) * 1.57079633f - r;
+}
+
 // Finds P on [lo, hi] with P = F(P) dt, given h(lo) <= 0 <= h(hi) for h(P) = P - F(P) dt.
 template <class F>
 float bisect(float lo, float hi, F&& h) {
+  float hLo = h(lo), hHi = h(hi);
   for (int i = 0; i < kBisections; ++i) {
     float mid = 0.5f * (lo + hi);
-    if (h(mid) > 0)
+    float hMid = h(mid);
+    if (hMid > 0) {
       hi = mid;
-    else
+      hHi = hMid;
+    } else {
       lo = mid;
+      hLo = hMid;
+    }
   }
-  return 0.5f * (lo + hi);
+  // h is smooth over the last bracket: a straight line through its ends lands on the root.
+  if (hHi - hLo <= 0) return 0.5f * (lo + hi);
+  return std::clamp(lo - hLo * (hi - lo) / (hHi - hLo), lo, hi);
 }
 
 float curvePeak(const WheelFrictionCurve& c) {
@@ -122,11 +143,17 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!o || o == self || o->getUserIndex() == detail::kKindNone) return false;
+    const detail::BodyRec* other = nullptr;
     if (o->getUserIndex() == detail::kKindCollider) {
       auto* r = static_cast<const detail::ColliderRec*>(o->getUserPointer());
       if (r->trigger || r->body == body) return false;
+      other = r->body;
+    } else if (o->getUserIndex() == detail::kKindBody) {
+      other = static_cast<const detail::BodyRec*>(o->getUserPointer());
     }
-    return true;
+    // Bodies that never touch this one (its own rider) are no ground for its wheels either.
+    const int group = body->body->noCollisionGroup;
+    return !(other && group != 0 && other->body && other->body->noCollisionGroup == group);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -139,6 +166,13 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
       r.m_hitNormalLocal = n;
       normalInWorldSpace = true;
     }
+    // A face the ray runs along (a wall the wheel touches) is no ground to stand on: its bump stop
+    // would throw the body up the wall.
+    const btVector3 normal = normalInWorldSpace
+                                 ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 up = (m_rayFromWorld - m_rayToWorld).normalized();
+    if (normal.dot(up) < kMinGroundCos * normal.length()) return m_closestHitFraction;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };
@@ -152,7 +186,40 @@ float finiteOr0(WheelCollider& w, float v, const char* what) {
 }  // namespace
 
 struct WheelSolver {
+  struct ContactSpeeds {
+    float forward, sideways;  // m/s of the contact over the ground along the tyre and across it
+  };
+  // The wheels of one body that take part this step; empty when the body is not simulated.
+  static std::vector<WheelCollider*> activeWheels(detail::BodyRec& b);
+  // The body's velocity as Bullet will see it before contacts (m/s, rad/s): gravity, damping and
+  // this step's forces in, rotation about frozen axes projected out.
+  static BodyMotion predictMotion(detail::BodyRec& b, float dt);
+  // Casts each wheel, fills its contact frame and weight share (N), and starts from last step's
+  // impulses (N s), so a resting body is already converged.
+  static std::vector<WheelState> prepareWheels(detail::WorldImpl& world, detail::BodyRec& b,
+                                               const std::vector<WheelCollider*>& wheels, BodyMotion& m, float dt);
   static void prepare(detail::WorldImpl& world, detail::BodyRec& b, WheelState& s, const BodyMotion& m, float dt);
+  // One Gauss-Seidel pass over one grounded wheel: suspension, then the tyre.
+  static void solvePass(WheelState& s, BodyMotion& m, float dt);
+  // Suspension impulse along the wheel's up axis (N s): weight share, spring and damper taken at
+  // the end of the step, a bump stop past full compression, never pulling.
+  static float suspensionImpulse(const WheelState& s, const BodyMotion& m, float dt);
+  // Forward tyre impulse (N s) that lands on the friction curve, the wheel's spin (or its brake)
+  // reacting; a slow contact grips statically and is pulled back to where it first gripped.
+  static float forwardImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt);
+  // Sideways tyre impulse (N s) against the slip angle, with the same static grip.
+  static float sidewaysImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt);
+  // Both tyre impulses scaled into one friction ellipse.
+  static void shareGrip(WheelState& s, float Fz, float dt);
+  // Slip (forward: ratio, negative driving; sideways: radians) the contact has under impulse P.
+  static ContactSpeeds contactSpeeds(const WheelState& s, const BodyMotion& m);
+  static float forwardSlipAt(const WheelState& s, ContactSpeeds c, float P);
+  static float sidewaysSlipAt(const WheelState& s, ContactSpeeds c, float P);
+  // The contact's slip velocities after the solve (m/s), for the static grip's drift.
+  static void measureSlip(WheelState& s, const BodyMotion& m);
+  // Hands the impulses to Bullet as forces over the step, reacts on a moving ground, and writes
+  // the wheels' outputs.
+  static void applyImpulses(detail::BodyRec& b, std::vector<WheelState>& states, const BodyMotion& m, float dt);
   static void finish(WheelState& s, float dt);
   static void idle(WheelCollider& w) {
     w.grounded_ = false;
@@ -257,193 +324,247 @@ void WheelSolver::finish(WheelState& s, float dt) {
   w.sidewaysSlip_ = s.slipY;
 }
 
+std::vector<WheelCollider*> WheelSolver::activeWheels(detail::BodyRec& b) {
+  std::vector<WheelCollider*> wheels;
+  if (b.wheels.empty() || !b.rb) return wheels;
+  RigidBody& body = *b.body;
+  btRigidBody& rb = *b.rb;
+  for (WheelCollider* w : b.wheels)
+    if (w->isActiveAndEnabled()) wheels.push_back(w);
+  const bool usable = !body.isKinematic && !body.outOfBounds_ && b.inWorld;
+  if (usable)
+    for (WheelCollider* w : wheels)
+      if (w->motorTorque != 0) rb.activate(true);
+  if (usable && rb.isActive()) return wheels;
+  // Resting or not simulated: wheels keep their last contact, without spin.
+  for (WheelCollider* w : wheels) {
+    w->omega_ = 0;
+    w->rpm_ = 0;
+  }
+  return {};
+}
+
+BodyMotion WheelSolver::predictMotion(detail::BodyRec& b, float dt) {
+  btRigidBody& rb = *b.rb;
+  BodyMotion m;
+  m.com = vec(rb.getCenterOfMassPosition());
+  m.invMass = rb.getInvMass();
+  m.linearFactor = vec(rb.getLinearFactor());
+  btMatrix3x3 inv = rb.getInvInertiaTensorWorld();
+  inv = inv.scaled(rb.getAngularFactor());
+  if (b.lockInWorld) {
+    // Frozen body axes: project them out of the inverse inertia.
+    btMatrix3x3 P = btMatrix3x3::getIdentity();
+    btMatrix3x3 basis = rb.getWorldTransform().getBasis();
+    for (int a = 0; a < 3; ++a)
+      if (b.lock->axes[a]) {
+        btVector3 ax = basis.getColumn(a);
+        btMatrix3x3 outer(ax.x() * ax.x(), ax.x() * ax.y(), ax.x() * ax.z(), ax.y() * ax.x(), ax.y() * ax.y(),
+                          ax.y() * ax.z(), ax.z() * ax.x(), ax.z() * ax.y(), ax.z() * ax.z());
+        for (int i = 0; i < 3; ++i) P[i] -= outer[i];
+      }
+    inv = P * inv * P;
+  }
+  m.invInertia = inv;
+  float linDamp = std::pow(1 - rb.getLinearDamping(), dt);
+  float angDamp = std::pow(1 - rb.getAngularDamping(), dt);
+  m.v = vec(rb.getLinearVelocity()) * linDamp +
+        (vec(rb.getTotalForce()) * m.invMass + vec(rb.getGravity())) * dt * m.linearFactor;
+  m.w = vec(rb.getAngularVelocity()) * angDamp + vec(inv * rb.getTotalTorque()) * dt;
+  return m;
+}
+
+std::vector<WheelState> WheelSolver::prepareWheels(detail::WorldImpl& world, detail::BodyRec& b,
+                                                   const std::vector<WheelCollider*>& wheels, BodyMotion& m, float dt) {
+  btRigidBody& rb = *b.rb;
+  // Weight shares from the wheels' places about the centre of mass, in the body's ground plane.
+  Quat invRot = inverse(detail::quat(rb.getWorldTransform().getRotation()));
+  std::vector<Vec2> places;
+  for (WheelCollider* w : wheels) {
+    Vec3 local = invRot * (w->transform().transformPoint(w->center) - m.com);
+    places.push_back(Vec2(local.x, local.z));
+  }
+  std::vector<float> shares = weightShares(places);
+  Vec3 g = vec(rb.getGravity());
+  float gLen = length(g);
+  Vec3 gDir = gLen > 0 ? g / gLen : Vec3(0);
+
+  std::vector<WheelState> states(wheels.size());
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    WheelState& s = states[i];
+    s.wheel = wheels[i];
+    prepare(world, b, s, m, dt);
+    s.weight = shares[i] * b.body->mass * gLen * std::max(0.0f, -dot(s.up, gDir));
+    if (s.grounded) {
+      s.Pn = s.wheel->lastPn_;
+      s.Px = s.wheel->lastPx_;
+      s.Py = s.wheel->lastPy_;
+      m.apply(s.up * s.Pn + s.fwd * s.Px + s.side * s.Py, s.app);
+    }
+  }
+  return states;
+}
+
+float WheelSolver::suspensionImpulse(const WheelState& s, const BodyMotion& m, float dt) {
+  const WheelCollider& w = *s.wheel;
+  float travel = std::max(w.suspensionDistance, 0.0f);
+  float rest = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+  float k = std::max(w.suspensionSpring.spring, 0.0f);
+  float K = k * dt + std::max(w.suspensionSpring.damper, 0.0f);
+  // Compression speed is the closing speed along the ground normal seen along the suspension
+  // axis; the plain speed along a pitched body's up axis would count forward motion as bump.
+  float cosUpN = std::max(dot(s.up, s.normal), kMinSuspensionCos);
+  float vn = dot(m.at(s.app) - s.groundVel, s.normal) / cosUpN;
+  float Pn = dt * (s.weight + k * (s.compression - rest) - K * vn) / (1 + dt * K * s.kN);
+  if (s.overshoot > 0 && s.kN > 0) Pn = std::max(Pn, (kBumpStopRate * s.overshoot / dt - vn) / s.kN);
+  return std::max(Pn, 0.0f);
+}
+
+WheelSolver::ContactSpeeds WheelSolver::contactSpeeds(const WheelState& s, const BodyMotion& m) {
+  const Vec3 rel = m.at(s.app) - s.groundVel;
+  return {dot(rel, s.fwd), dot(rel, s.side)};
+}
+
+float WheelSolver::forwardSlipAt(const WheelState& s, ContactSpeeds c, float P) {
+  const float radius = std::max(s.wheel->radius, 0.01f);
+  const float wheelK = s.locked ? 0 : radius * radius / s.inertia;
+  const float v = c.forward + P * s.kX;
+  const float u = s.omega1 * radius - P * wheelK;
+  return (v - u) / std::max({std::abs(v), std::abs(u), kSlipSpeedFloor});
+}
+
+float WheelSolver::sidewaysSlipAt(const WheelState& s, ContactSpeeds c, float P) {
+  return slipAngle(c.sideways + P * s.kY, std::max(std::abs(c.forward), kSlipSpeedFloor));
+}
+
+float WheelSolver::forwardImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt) {
+  const WheelCollider& w = *s.wheel;
+  const float vx = c.forward;
+  const float radius = std::max(w.radius, 0.01f);
+  const WheelFrictionCurve& fc = w.forwardFriction;
+  const float stiff = std::max(fc.stiffness, 0.0f);
+  const float wheelK = s.locked ? 0 : radius * radius / s.inertia;
+  const float u1 = s.omega1 * radius;
+  auto slipAt = [&](float P) { return forwardSlipAt(s, c, P); };
+  // While gripping, the contact is pulled back to where it first gripped, so nothing creeps.
+  float P0 = (u1 - vx - w.driftX_ * kAnchorRate / dt) / std::max(s.kX + wheelK, 1e-9f);
+  const float staticLimit = fc.extremumValue * stiff * Fz * dt;
+  float Px;
+  s.stickX = std::abs(vx) < kStickSpeed && std::abs(u1) < kStickSpeed && std::abs(P0) <= staticLimit;
+  if (s.stickX) {
+    Px = P0;
+  } else {
+    P0 = (u1 - vx) / std::max(s.kX + wheelK, 1e-9f);
+    auto h = [&](float P) {
+      float sl = slipAt(P);
+      return P + sgn(sl) * fc.evaluate(sl) * stiff * Fz * dt;
+    };
+    Px = bisect(std::min(0.0f, P0), std::max(0.0f, P0), h);
+  }
+  if (s.locked) Px = std::clamp(Px, -s.lockCapacity / radius, s.lockCapacity / radius);
+  return Px;
+}
+
+float WheelSolver::sidewaysImpulse(WheelState& s, ContactSpeeds c, float Fz, float dt) {
+  const WheelCollider& w = *s.wheel;
+  const float vx = c.forward, vy = c.sideways;
+  const WheelFrictionCurve& sc = w.sidewaysFriction;
+  const float stiff = std::max(sc.stiffness, 0.0f);
+  auto slipAt = [&](float P) { return sidewaysSlipAt(s, c, P); };
+  float P0 = (-vy - w.driftY_ * kAnchorRate / dt) / std::max(s.kY, 1e-9f);
+  const float staticLimit = sc.extremumValue * stiff * Fz * dt;
+  float Py;
+  s.stickY = std::abs(vy) < kStickSpeed && std::abs(vx) < kStickSpeed && std::abs(P0) <= staticLimit;
+  if (s.stickY) {
+    Py = P0;
+  } else {
+    P0 = -vy / std::max(s.kY, 1e-9f);
+    auto h = [&](float P) {
+      float sl = slipAt(P);
+      return P + sgn(sl) * sc.evaluate(sl) * stiff * Fz * dt;
+    };
+    Py = bisect(std::min(0.0f, P0), std::max(0.0f, P0), h);
+  }
+  return Py;
+}
+
+void WheelSolver::shareGrip(WheelState& s, float Fz, float dt) {
+  const WheelCollider& w = *s.wheel;
+  float maxX = std::max(curvePeak(w.forwardFriction) * Fz * dt, 1e-9f);
+  float maxY = std::max(curvePeak(w.sidewaysFriction) * Fz * dt, 1e-9f);
+  float e = (s.Px / maxX) * (s.Px / maxX) + (s.Py / maxY) * (s.Py / maxY);
+  if (e <= 1) return;
+  float scale = 1 / std::sqrt(e);
+  s.Px *= scale;
+  s.Py *= scale;
+}
+
+void WheelSolver::solvePass(WheelState& s, BodyMotion& m, float dt) {
+  // Take this wheel's share out, solve it against the rest, put it back.
+  m.apply(-(s.up * s.Pn + s.fwd * s.Px + s.side * s.Py), s.app);
+  s.Pn = suspensionImpulse(s, m, dt);
+  m.apply(s.up * s.Pn, s.app);
+  const float Fz = s.Pn / dt;
+  // Both tyre directions are solved from the same velocity, then share one friction ellipse.
+  const ContactSpeeds c = contactSpeeds(s, m);
+  s.Px = forwardImpulse(s, c, Fz, dt);
+  s.Py = sidewaysImpulse(s, c, Fz, dt);
+  shareGrip(s, Fz, dt);
+  s.slipX = forwardSlipAt(s, c, s.Px);
+  s.slipY = sidewaysSlipAt(s, c, s.Py);
+  m.apply(s.fwd * s.Px + s.side * s.Py, s.app);
+}
+
+void WheelSolver::measureSlip(WheelState& s, const BodyMotion& m) {
+  const float radius = std::max(s.wheel->radius, 0.01f);
+  const Vec3 rel = m.at(s.app) - s.groundVel;
+  const float surface = s.locked ? 0 : (s.omega1 - s.Px * radius / s.inertia) * radius;
+  s.vx = dot(rel, s.fwd) - surface;
+  s.vy = dot(rel, s.side);
+}
+
+void WheelSolver::applyImpulses(detail::BodyRec& b, std::vector<WheelState>& states, const BodyMotion& m, float dt) {
+  btRigidBody& rb = *b.rb;
+  for (WheelState& s : states) {
+    if (s.grounded) {
+      Vec3 force = (s.up * s.Pn + s.fwd * s.Px + s.side * s.Py) / dt;
+      rb.applyForce(bt(force), bt(s.app - m.com));
+      if (s.ground) {
+        s.ground->applyForce(bt(-force), bt(s.app) - s.ground->getCenterOfMassPosition());
+        s.ground->activate(true);
+      }
+    }
+    finish(s, dt);
+  }
+}
+
 namespace detail {
 
 void solveWheels(WorldImpl& world, float dt) {
   for (auto& up : world.bodies) {
     BodyRec& b = *up;
-    if (b.wheels.empty() || !b.rb) continue;
-    RigidBody& body = *b.body;
-    btRigidBody& rb = *b.rb;
-    std::vector<WheelCollider*> wheels;
-    for (WheelCollider* w : b.wheels)
-      if (w->isActiveAndEnabled()) wheels.push_back(w);
-    bool usable = !body.isKinematic && !body.outOfBounds_ && b.inWorld;
-    if (usable)
-      for (WheelCollider* w : wheels)
-        if (w->motorTorque != 0) rb.activate(true);
-    if (!usable || !rb.isActive()) {
-      // Resting or not simulated: wheels keep their last contact, without spin.
-      for (WheelCollider* w : wheels) {
-        w->omega_ = 0;
-        w->rpm_ = 0;
-      }
-      continue;
-    }
-
-    // The body's velocity as Bullet will see it before contacts: gravity and this step's forces in.
-    BodyMotion m;
-    m.com = vec(rb.getCenterOfMassPosition());
-    m.invMass = rb.getInvMass();
-    m.linearFactor = vec(rb.getLinearFactor());
-    btMatrix3x3 inv = rb.getInvInertiaTensorWorld();
-    btVector3 af = rb.getAngularFactor();
-    inv = inv.scaled(af);
-    if (b.lockInWorld) {
-      // Frozen body axes: project them out of the inverse inertia.
-      btMatrix3x3 P = btMatrix3x3::getIdentity();
-      btMatrix3x3 basis = rb.getWorldTransform().getBasis();
-      for (int a = 0; a < 3; ++a)
-        if (b.lock->axes[a]) {
-          btVector3 ax = basis.getColumn(a);
-          btMatrix3x3 outer(ax.x() * ax.x(), ax.x() * ax.y(), ax.x() * ax.z(), ax.y() * ax.x(), ax.y() * ax.y(),
-                            ax.y() * ax.z(), ax.z() * ax.x(), ax.z() * ax.y(), ax.z() * ax.z());
-          for (int i = 0; i < 3; ++i) P[i] -= outer[i];
-        }
-      inv = P * inv * P;
-    }
-    m.invInertia = inv;
-    float linDamp = std::pow(1 - rb.getLinearDamping(), dt);
-    float angDamp = std::pow(1 - rb.getAngularDamping(), dt);
-    m.v = vec(rb.getLinearVelocity()) * linDamp +
-          (vec(rb.getTotalForce()) * m.invMass + vec(rb.getGravity())) * dt * m.linearFactor;
-    m.w = vec(rb.getAngularVelocity()) * angDamp + vec(inv * rb.getTotalTorque()) * dt;
-
-    // Weight shares from the wheels' places about the centre of mass, in the body's ground plane.
-    Quat rot = quat(rb.getWorldTransform().getRotation());
-    Quat invRot = inverse(rot);
-    std::vector<Vec2> places;
-    for (WheelCollider* w : wheels) {
-      Vec3 local = invRot * (w->transform().transformPoint(w->center) - m.com);
-      places.push_back(Vec2(local.x, local.z));
-    }
-    std::vector<float> shares = weightShares(places);
-    Vec3 g = vec(rb.getGravity());
-    float gLen = length(g);
-    Vec3 gDir = gLen > 0 ? g / gLen : Vec3(0);
-
-    std::vector<WheelState> states(wheels.size());
-    for (size_t i = 0; i < wheels.size(); ++i) {
-      WheelState& s = states[i];
-      s.wheel = wheels[i];
-      WheelSolver::prepare(world, b, s, m, dt);
-      s.weight = shares[i] * body.mass * gLen * std::max(0.0f, -dot(s.up, gDir));
-      // Start from last step's answer: at rest the solve is then already converged.
-      if (s.grounded) {
-        s.Pn = s.wheel->lastPn_;
-        s.Px = s.wheel->lastPx_;
-        s.Py = s.wheel->lastPy_;
-        m.apply(s.up * s.Pn + s.fwd * s.Px + s.side * s.Py, s.app);
-      }
-    }
-
+    std::vector<WheelCollider*> wheels = WheelSolver::activeWheels(b);
+    if (wheels.empty()) continue;
+    BodyMotion m = WheelSolver::predictMotion(b, dt);
+    std::vector<WheelState> states = WheelSolver::prepareWheels(world, b, wheels, m, dt);
+    // Passes until no impulse moves by more than a small share of the wheels' weight; warm
+    // started, a body rolling steadily needs two or three.
+    float weightImpulse = 0;
+    for (const WheelState& s : states) weightImpulse += s.weight * dt;
+    const float settled = kConvergedShare * std::max(weightImpulse, 1e-6f);
     for (int pass = 0; pass < kPasses; ++pass) {
+      float moved = 0;
       for (WheelState& s : states) {
         if (!s.grounded) continue;
-        WheelCollider& w = *s.wheel;
-        m.apply(-(s.up * s.Pn + s.fwd * s.Px + s.side * s.Py), s.app);
-
-        // Suspension, spring and damper taken at the end of the step.
-        float travel = std::max(w.suspensionDistance, 0.0f);
-        float rest = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
-        float k = std::max(w.suspensionSpring.spring, 0.0f);
-        float K = k * dt + std::max(w.suspensionSpring.damper, 0.0f);
-        // Compression speed is the closing speed along the ground normal seen along the suspension
-        // axis; the plain speed along a pitched body's up axis would count forward motion as bump.
-        float cosUpN = std::max(dot(s.up, s.normal), kMinSuspensionCos);
-        float vn = dot(m.at(s.app) - s.groundVel, s.normal) / cosUpN;
-        float Pn = dt * (s.weight + k * (s.compression - rest) - K * vn) / (1 + dt * K * s.kN);
-        if (s.overshoot > 0 && s.kN > 0) Pn = std::max(Pn, (kBumpStopRate * s.overshoot / dt - vn) / s.kN);
-        s.Pn = std::max(Pn, 0.0f);
-        m.apply(s.up * s.Pn, s.app);
-
-        float Fz = s.Pn / dt;
-        Vec3 rel = m.at(s.app) - s.groundVel;
-        float vx = dot(rel, s.fwd), vy = dot(rel, s.side);
-        float radius = std::max(w.radius, 0.01f);
-        const WheelFrictionCurve& fc = w.forwardFriction;
-        const WheelFrictionCurve& sc = w.sidewaysFriction;
-        float stiffX = std::max(fc.stiffness, 0.0f), stiffY = std::max(sc.stiffness, 0.0f);
-
-        // Forward: the impulse that lands on the curve, with the wheel spin (or the brake) reacting.
-        float wheelK = s.locked ? 0 : radius * radius / s.inertia;
-        float u1 = s.omega1 * radius;
-        auto slipX = [&](float P) {
-          float v = vx + P * s.kX;
-          float u = u1 - P * wheelK;
-          return (v - u) / std::max({std::abs(v), std::abs(u), kSlipSpeedFloor});
-        };
-        // While gripping, the contact is pulled back to where it first gripped, so nothing creeps.
-        float P0 = (u1 - vx - s.wheel->driftX_ * kAnchorRate / dt) / std::max(s.kX + wheelK, 1e-9f);
-        float staticX = fc.extremumValue * stiffX * Fz * dt;
-        float Px;
-        s.stickX = std::abs(vx) < kStickSpeed && std::abs(u1) < kStickSpeed && std::abs(P0) <= staticX;
-        if (s.stickX) {
-          Px = P0;
-        } else {
-          P0 = (u1 - vx) / std::max(s.kX + wheelK, 1e-9f);
-          auto h = [&](float P) {
-            float sl = slipX(P);
-            return P + sgn(sl) * fc.evaluate(sl) * stiffX * Fz * dt;
-          };
-          Px = bisect(std::min(0.0f, P0), std::max(0.0f, P0), h);
-        }
-        if (s.locked) Px = std::clamp(Px, -s.lockCapacity / radius, s.lockCapacity / radius);
-
-        // Sideways: the same against the slip angle.
-        float across = std::max(std::abs(vx), kSlipSpeedFloor);
-        auto slipY = [&](float P) { return std::atan2(vy + P * s.kY, across); };
-        float P0y = (-vy - s.wheel->driftY_ * kAnchorRate / dt) / std::max(s.kY, 1e-9f);
-        float staticY = sc.extremumValue * stiffY * Fz * dt;
-        float Py;
-        s.stickY = std::abs(vy) < kStickSpeed && std::abs(vx) < kStickSpeed && std::abs(P0y) <= staticY;
-        if (s.stickY) {
-          Py = P0y;
-        } else {
-          P0y = -vy / std::max(s.kY, 1e-9f);
-          auto h = [&](float P) {
-            float sl = slipY(P);
-            return P + sgn(sl) * sc.evaluate(sl) * stiffY * Fz * dt;
-          };
-          Py = bisect(std::min(0.0f, P0y), std::max(0.0f, P0y), h);
-        }
-
-        // Both directions share one friction ellipse.
-        float maxX = std::max(curvePeak(fc) * Fz * dt, 1e-9f), maxY = std::max(curvePeak(sc) * Fz * dt, 1e-9f);
-        float e = (Px / maxX) * (Px / maxX) + (Py / maxY) * (Py / maxY);
-        if (e > 1) {
-          float scale = 1 / std::sqrt(e);
-          Px *= scale;
-          Py *= scale;
-        }
-        s.Px = Px;
-        s.Py = Py;
-        s.slipX = slipX(Px);
-        s.slipY = slipY(Py);
-        m.apply(s.fwd * s.Px + s.side * s.Py, s.app);
+        const float n = s.Pn, x = s.Px, y = s.Py;
+        WheelSolver::solvePass(s, m, dt);
+        moved = std::max({moved, std::abs(s.Pn - n), std::abs(s.Px - x), std::abs(s.Py - y)});
       }
+      if (pass >= kMinPasses - 1 && moved < settled) break;
     }
-
-    for (WheelState& s : states) {
-      if (!s.grounded) continue;
-      Vec3 rel = m.at(s.app) - s.groundVel;
-      s.vx = dot(rel, s.fwd) - (s.locked ? 0
-                                         : (s.omega1 - s.Px * std::max(s.wheel->radius, 0.01f) / s.inertia) *
-                                               std::max(s.wheel->radius, 0.01f));
-      s.vy = dot(rel, s.side);
-    }
-    // Hand the impulses to Bullet as forces over the step, and react on a moving ground.
-    for (WheelState& s : states) {
-      if (s.grounded) {
-        Vec3 force = (s.up * s.Pn + s.fwd * s.Px + s.side * s.Py) / dt;
-        rb.applyForce(bt(force), bt(s.app - m.com));
-        if (s.ground) {
-          s.ground->applyForce(bt(-force), bt(s.app) - s.ground->getCenterOfMassPosition());
-          s.ground->activate(true);
-        }
-      }
-      WheelSolver::finish(s, dt);
-    }
+    for (WheelState& s : states)
+      if (s.grounded) WheelSolver::measureSlip(s, m);
+    WheelSolver::applyImpulses(b, states, m, dt);
   }
 }
 

@@ -22,6 +22,8 @@ void TelportToThis::Telport() {
   const Quat q = transform().rotation();
   body->setPosition(p);
   body->setRotation(q);
+  // A move queued earlier in the frame (the bike's roll levelling) would put the old heading back.
+  body->moveRotation(q);
   bike->transform().setPositionAndRotation(p, q);
   body->sleep();
 }

@@ -5,9 +5,11 @@
 #include "engine/core/DrawnPoses.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/cameras/CameraHitRelay.h"
 #include "game/motorbike/BikeControl.h"
 
@@ -38,6 +40,9 @@ constexpr float kMsToKmh = 3.6f;
 constexpr float kFovFullSpeed = 150;     // speed units for the widest field of view
 constexpr float kWobbleAmplitude = 5;    // degrees of field of view per unit of cos(index)
 constexpr float kReverseOrbitSpeed = 2;  // speed units: reversing faster clears the orbit
+// Crash view.
+constexpr float kMinAway = 0.1f;           // m: nearer than this a direction is undefined
+constexpr float kCrashObstacleGap = 0.3f;  // m the crash view keeps off an obstacle
 // Orbit.
 constexpr float kDragScale = 0.02f;     // degrees per pixel per unit of orbit speed
 constexpr float kOrbitResetSpeed = 10;  // speed units
@@ -219,6 +224,10 @@ void BikeCameraFallow::ToggleCamera(bool state) { isRendering = state; }
 void BikeCameraFallow::chaseStep() {
   const float dt = Time::deltaTime();
   BikeControl& bike = *playerCar;
+  if (bike.crash) {
+    crashStep();
+    return;
+  }
   Transform& bikeT = bike.transform();
   Transform& rig = transform();
 
@@ -246,10 +255,15 @@ void BikeCameraFallow::chaseStep() {
 
   targetPosition = bikeT.position() - (currentRotation * axis::forward) * TPSDistance * k + axis::up * TPSHeight * k;
   rig.setPosition(targetPosition);
+  // Riding uphill the chase spot, pitched with the bike, would sink below the road behind it.
+  keepAboveGround();
 
   Transform& camT = thisCam->transform();
   const Vec3 slide(TPSTiltAngle * kTiltSlidePerDegree, 0, 0);
-  camT.setLocalPosition(camT.localPosition() + (slide - camT.localPosition()) * rateFactor(kTiltSlideRate, dt));
+  const Vec3 unshaken = camT.localPosition() - shakeOffset;
+  camT.setLocalPosition(unshaken + (slide - unshaken) * rateFactor(kTiltSlideRate, dt));
+  senseOfSpeed(dt);
+  camT.setLocalPosition(camT.localPosition() + shakeOffset);
 
   rig.lookAt(bikeT.position());
   const float x = eulerAngles(currentRotation).x + TPSPitchAngle * k;
@@ -267,6 +281,58 @@ void BikeCameraFallow::chaseStep() {
                       kWobbleAmplitude * std::cos(index);
 
   if (useOcclusion) OccludeRay(bikeT.position());
+}
+
+void BikeCameraFallow::crashStep() {
+  const float dt = Time::deltaTime();
+  BikeControl& bike = *playerCar;
+  Transform& rig = transform();
+  const Transform* rider = bike.bikeSetting.bikerMan.get();
+  const Vec3 focus = rider ? rider->position() : bike.transform().position();
+
+  // Stay on the side the camera is already on, at a chase distance, level with the horizon.
+  Vec3 away = rig.position() - focus;
+  away.y = 0;
+  if (sqrLength(away) < kMinAway * kMinAway) away = -bike.transform().forward() * Vec3(1, 0, 1);
+  if (sqrLength(away) < kMinAway * kMinAway) away = -axis::forward;
+  away = normalized(away);
+  Vec3 spot = focus + away * crashViewDistance + axis::up * crashViewHeight;
+  RaycastHit hit;
+  if (firstObstacle(focus, spot, hit, occlusionLayerMask)) spot = hit.point + hit.normal * kCrashObstacleGap;
+  rig.setPosition(rig.position() + (spot - rig.position()) * rateFactor(crashViewRate, dt));
+  keepAboveGround();
+  if (firstObstacle(focus, rig.position(), hit, occlusionLayerMask))
+    rig.setPosition(hit.point + hit.normal * kCrashObstacleGap);
+  const Vec3 look = focus - rig.position();
+  if (sqrLength(look) > kMinAway * kMinAway) rig.setRotation(lookRotation(look, axis::up));
+
+  // The camera's own slide and shake settle; the chase resumes from this heading, level.
+  Transform& camT = thisCam->transform();
+  camT.setLocalPosition(camT.localPosition() * (1 - rateFactor(kTiltSlideRate, dt)));
+  shakeOffset = Vec3(0);
+  TPSTiltAngle = 0;
+  currentRotation = angleAxis(rig.eulerAngles().y, axis::up);
+  lastFollowerPosition = rig.position();
+  lastTargetPosition = targetPosition = rig.position();
+  if (windEffect) windEffect->emitting = false;
+
+  hitRecovery();
+  targetFieldOfView = TPSMinimumFOV + kWobbleAmplitude * std::cos(index);
+}
+
+void BikeCameraFallow::senseOfSpeed(float dt) {
+  const float fast = clamp01((playerSpeed - shakeFromSpeed) / std::max(shakeFullSpeed - shakeFromSpeed, 1.0f));
+  shakeClock += dt;
+  // A few unrelated sines read as road buzz rather than a wobble.
+  const float w = 2 * kPi * shakeFrequency * shakeClock;
+  const Vec3 buzz(0.6f * std::sin(w) + 0.4f * std::sin(2.3f * w + 1.0f),
+                  0.7f * std::sin(1.7f * w + 2.0f) + 0.3f * std::sin(3.1f * w), 0);
+  shakeOffset = buzz * (shakeAmplitude * fast);
+
+  if (!windEffect) return;
+  const float wind = clamp01((playerSpeed - windFromSpeed) / std::max(windFullSpeed - windFromSpeed, 1.0f));
+  windEffect->rateOverTime = windRate * wind;
+  windEffect->emitting = wind > 0;
 }
 
 void BikeCameraFallow::hitRecovery() {
@@ -359,6 +425,20 @@ void BikeCameraFallow::describe(Describer<BikeCameraFallow>& d) {
   d.field("orbitResetTimer", &BikeCameraFallow::orbitResetTimer);
   d.field("currentRotation", &BikeCameraFallow::currentRotation);
   d.field("wantedRotation", &BikeCameraFallow::wantedRotation);
+  d.field("crashViewDistance", &BikeCameraFallow::crashViewDistance);
+  d.field("crashViewHeight", &BikeCameraFallow::crashViewHeight);
+  d.field("crashViewRate", &BikeCameraFallow::crashViewRate);
+  d.field("groundClearance", &BikeCameraFallow::groundClearance);
+  d.field("shakeFromSpeed", &BikeCameraFallow::shakeFromSpeed);
+  d.field("shakeFullSpeed", &BikeCameraFallow::shakeFullSpeed);
+  d.field("shakeAmplitude", &BikeCameraFallow::shakeAmplitude);
+  d.field("shakeFrequency", &BikeCameraFallow::shakeFrequency);
+  d.field("windEffect", &BikeCameraFallow::windEffect);
+  d.field("windFromSpeed", &BikeCameraFallow::windFromSpeed);
+  d.field("windFullSpeed", &BikeCameraFallow::windFullSpeed);
+  d.field("windRate", &BikeCameraFallow::windRate);
+  d.field("shakeClock", &BikeCameraFallow::shakeClock);
+  d.field("shakeOffset", &BikeCameraFallow::shakeOffset);
   d.op("ChangeCamera", static_cast<void (BikeCameraFallow::*)()>(&BikeCameraFallow::ChangeCamera));
   d.op("ResetCamera", &BikeCameraFallow::ResetCamera);
   d.op("RemoveTarget", &BikeCameraFallow::RemoveTarget);

@@ -12,7 +12,10 @@
 
 namespace engine {
 class Camera;
+class Collider;
+class ParticleSystem;
 class RigidBody;
+struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -72,6 +75,25 @@ class BikeCameraFallow : public engine::Behaviour {
   engine::Quat currentRotation{1, 0, 0, 0};
   engine::Quat wantedRotation{1, 0, 0, 0};
 
+  // --- settings of the crash view, the ground and the sense of speed ---
+  float crashViewDistance = 7;   // m from the thrown rider, level with the horizon
+  float crashViewHeight = 2.5f;  // m above the rider
+  float crashViewRate = 3;       // per second, toward the crash view's spot
+  float groundClearance = 0.7f;  // m the chase camera keeps above the ground below it
+  float shakeFromSpeed = 90;     // speed units where the shake begins
+  float shakeFullSpeed = 200;    // speed units of the full shake
+  float shakeAmplitude = 0.05f;  // m of camera shake at full speed
+  float shakeFrequency = 9;      // Hz, the main shake frequency
+  // Streaks of wind that stream past the camera at speed (particles on the camera), optional.
+  engine::Handle<engine::ParticleSystem> windEffect;
+  float windFromSpeed = 70;   // speed units where the wind appears
+  float windFullSpeed = 180;  // speed units of the full wind
+  float windRate = 160;       // streaks per second at full wind
+
+  // --- run-time state of the same ---
+  float shakeClock = 0;         // s the shake pattern has run
+  engine::Vec3 shakeOffset{0};  // m of shake on the camera this frame, in the pivot's axes
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;
@@ -110,6 +132,15 @@ class BikeCameraFallow : public engine::Behaviour {
   void cinematicStep();
   // The hit offsets ease out and the pivot follows them.
   void hitRecovery();
+  // While the rider is thrown: look at the rider from a clear, level spot near the chase view.
+  void crashStep();
+  // The first thing between `from` and `to` that hides the view: not a trigger, not the bike or
+  // its rider, and not the ground the bike's wheels stand on.
+  bool firstObstacle(engine::Vec3 from, engine::Vec3 to, engine::RaycastHit& hit, engine::LayerMask mask) const;
+  // Keeps the rig at least groundClearance above the ground below it.
+  void keepAboveGround();
+  // Speed shake on the camera and the wind streaks.
+  void senseOfSpeed(float dt);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeControl.h"
@@ -25,6 +26,7 @@ constexpr float kWobblePerImpact = 50;        // radians of wobble phase per uni
 constexpr float kMaxWobble = 10;              // radians
 constexpr float kUnitLength = 0.00001f;       // below this a vector has no direction
 constexpr float kApproachEpsilon = 0.00001f;  // keeps the approach time above zero
+constexpr float kGroundProbe = 4;             // m above and below the rig the ground is looked for
 
 // The first hit of the line hides the bike unless it is a trigger or part of the bike itself.
 bool blocks(const RaycastHit& hit, const Transform& bike) {
@@ -33,13 +35,61 @@ bool blocks(const RaycastHit& hit, const Transform& bike) {
   return &t != &bike && !t.isChildOf(bike);
 }
 
+// The ground under the bike's wheels: riding up a slope, it lies between the bike and a camera
+// behind and below, yet it hides nothing the rider needs to see.
+bool underWheels(const BikeControl& bike, const Collider* c) {
+  for (const BikeControl::WheelComponent& w : bike.wheels) {
+    WheelHit ground;
+    if (w.collider && w.collider->getGroundHit(ground) && ground.collider == c) return true;
+  }
+  return false;
+}
+
+// Hits along the segment from `from` to `to`, nearest first.
+std::vector<RaycastHit> along(Vec3 from, Vec3 to, LayerMask mask, QueryTriggers triggers) {
+  const Vec3 span = to - from;
+  const float reach = length(span);
+  if (reach <= kUnitLength) return {};
+  return Physics::raycastAll(from, span / reach, reach, mask, triggers);
+}
+
 }  // namespace
 
 void BikeCameraFallow::OccludeRay(Vec3 targetFollow) {
-  RaycastHit hit;
-  if (!Physics::linecast(targetFollow, transform().position(), hit, occlusionLayerMask, QueryTriggers::Collide)) return;
-  if (!blocks(hit, playerCar->transform())) return;
-  transform().setPosition(hit.point + hit.normal * kObstacleGap);
+  for (const RaycastHit& hit :
+       along(targetFollow, transform().position(), occlusionLayerMask, QueryTriggers::Collide)) {
+    if (underWheels(*playerCar, hit.collider)) continue;
+    if (blocks(hit, playerCar->transform())) transform().setPosition(hit.point + hit.normal * kObstacleGap);
+    return;
+  }
+}
+
+bool BikeCameraFallow::firstObstacle(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask) const {
+  const Transform& bike = playerCar->transform().root();
+  const SceneObject* rider = playerCar->PlayerOnMoto.get();
+  for (const RaycastHit& h : along(from, to, mask, QueryTriggers::Ignore)) {
+    const Transform& root = h.collider->transform().root();
+    if (&root == &bike || (rider && &root == &rider->transform().root())) continue;
+    if (underWheels(*playerCar, h.collider)) continue;
+    hit = h;
+    return true;
+  }
+  return false;
+}
+
+void BikeCameraFallow::keepAboveGround() {
+  Transform& rig = transform();
+  const Vec3 at = rig.position();
+  RaycastHit ground;
+  const Vec3 top = at + Vec3(0, kGroundProbe, 0);
+  // Anything solid below, the ground the bike stands on included.
+  for (const RaycastHit& h : along(top, at - Vec3(0, kGroundProbe, 0), occlusionLayerMask, QueryTriggers::Ignore)) {
+    const Transform& root = h.collider->transform().root();
+    if (&root == &playerCar->transform().root()) continue;
+    if (playerCar->PlayerOnMoto && &root == &playerCar->PlayerOnMoto->transform().root()) continue;
+    if (h.point.y > at.y - groundClearance) rig.setPosition(Vec3(at.x, h.point.y + groundClearance, at.z));
+    return;
+  }
 }
 
 bool BikeCameraFallow::Occluding(Vec3 targetFollow) const {

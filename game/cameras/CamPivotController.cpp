@@ -60,6 +60,10 @@ void CamPivotController::OnEnable() {
 
 void CamPivotController::OnDisable() {
   if (DrawnPoses* poses = scene().findSystem<DrawnPoses>()) poses->untrack(transform());
+  if (isInvoking("DisableSlowmotion") || Time::timeScale() < 1) {
+    cancelInvoke("DisableSlowmotion");
+    DisableSlowmotion();
+  }
 }
 
 void CamPivotController::Start() {

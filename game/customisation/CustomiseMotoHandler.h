@@ -46,11 +46,13 @@ class CustomiseMotoHandler : public engine::Behaviour {
   void ChangeNitroColor(engine::Color Col);
 
   engine::Handle<engine::Toggle>& styleToggle(int inx);
+  // Style 1 and height 40, stored and shown. Runs when the scene starts (the panel waits closed,
+  // and a fresh install must have a wheelie before it is ever opened) and on every opening.
+  void setUp();
 
   static void describe(engine::Describer<CustomiseMotoHandler>& d);
 
  private:
-  void setUp();
   BikeControl* target() const;
 };
 

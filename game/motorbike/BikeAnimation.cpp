@@ -15,15 +15,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kRestTime = 3;                    // s as a ragdoll after a crash
-constexpr float kWheelieShown = 10;               // degrees of wheelie that count as a wheelie
-constexpr float kCrashSpeed = 50;                 // speed units, exclusive
-constexpr float kLookAheadLength = 1;             // m
-constexpr Vec3 kAirborneLookAhead{0, -0.25f, 1};  // local direction while the bike flies
-constexpr Vec3 kRecoveryPush{0, 10000, 0};        // N for one step, world space
-constexpr float kSteerFollowSpeed = 50;           // speed units above which the rider leans with the bar
-constexpr float kSteerReturnRate = 10;            // per second
-constexpr float kGroundedGrace = 2;               // grace units, falling at kGroundedDecay per second
+constexpr float kRestTime = 3;              // s as a ragdoll after a crash
+constexpr float kWheelieShown = 10;         // degrees of wheelie that count as a wheelie
+constexpr Vec3 kRecoveryPush{0, 10000, 0};  // N for one step, world space
+constexpr float kSteerFollowSpeed = 50;     // speed units above which the rider leans with the bar
+constexpr float kSteerReturnRate = 10;      // per second
+constexpr float kGroundedGrace = 2;         // grace units, falling at kGroundedDecay per second
 constexpr float kGroundedDecay = 10;
 constexpr float kReverseIKSpeed = -1;   // animator speed below which only the left hand is pinned
 constexpr float kLeftFootPinSpeed = 5;  // speed units, exclusive
@@ -178,14 +175,7 @@ void BikeAnimation::wheelieTracking() {
 }
 
 void BikeAnimation::crashTest() {
-  Transform& ray = *eventPoint;
-  const Vec3 direction = BikeScript->grounded ? ray.forward() : ray.transformDirection(kAirborneLookAhead);
-  RaycastHit hit;
-  // Triggers are volumes to ride through, never something to crash into.
-  if (!Physics::raycast(ray.position(), direction, hit, kLookAheadLength, kDefaultRaycastLayers, QueryTriggers::Ignore))
-    return;
-  if (BikeScript->speed <= kCrashSpeed) return;
-  if (&hit.collider->transform().root() == &transform().root()) return;
+  if (!lookAhead_.hits(*eventPoint, BikeScript->grounded, BikeScript->speed, transform())) return;
 
   const bool thrown = player->parent() != nullptr;
   if (thrown) {
@@ -214,6 +204,7 @@ void BikeAnimation::reseat() {
   player->setLocalPosition(myPosition);
   player->setLocalRotation(myRotation);
   if (BikeScript->crash) {
+    BikeScript->recoverAfterCrash();
     bikeRigidbody->addForce(kRecoveryPush, ForceMode::Force);
     const Quat upright = euler(0, transform().eulerAngles().y, 0);
     // Placed at once as well: the bike's own roll levelling moves the body from its current

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+#include "game/motorbike/CrashLookAhead.h"
 
 namespace engine {
 class Animator;
@@ -94,6 +95,7 @@ class BikeAnimation : public engine::Behaviour {
   static void describe(engine::Describer<BikeAnimation>& d);
 
  private:
+  CrashLookAhead lookAhead_;  // the swept look-ahead of the crash test
   float blendClock();
   void applyFullBodyPose();
   bool ragdollOn_ = false;  // the last DisableRagdoll switched the ragdoll on

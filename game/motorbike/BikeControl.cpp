@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -64,6 +65,8 @@ constexpr float kBoostRefill = 5;           // reservoir units per second otherw
 constexpr float kBoostRearm = 20;           // reservoir above which boost is available again
 constexpr float kBoostStartReserve = 1e8f;  // given at creation; too large for the drain to dent
 constexpr int kRandomStyle = 8;             // "DefWhelee" value that defers to "Randomy"
+constexpr int kFirstRandomStyle = 1;        // random styles are 1..7
+constexpr int kRandomStyleCount = 7;
 constexpr float kNitroVolume = 0.5f;
 constexpr float kNitroRise = 10;     // blend rate per second
 constexpr float kNitroFall = 2;      // volume per second
@@ -164,6 +167,18 @@ Routine BikeControl::Ativates() {
 
 void BikeControl::OnEnable() { bikeParticles.shiftParticle1->object().setActive(true); }
 
+void BikeControl::OnDisable() {
+  // Switched off, the bike is parked: no drive left on its wheels, both braked as a rolling bike
+  // without throttle is, and the on-screen controls' last values forgotten.
+  accel = accelFwd = accelBack = steerAmount = 0;
+  brake = shift = false;
+  for (WheelComponent& w : wheels) {
+    if (!w.collider) continue;
+    w.collider->motorTorque = 0;
+    w.collider->brakeTorque = kFreeRollBrakeTorque;
+  }
+}
+
 // --- gear changes --------------------------------------------------------------------------
 
 void BikeControl::ShiftUp() {
@@ -218,9 +233,21 @@ void BikeControl::FixedUpdate() {
   engineRpmStep(rpmSum, rpmCount);
   torqueStep();
   engineSoundStep();
+  if (shifting && powerShift > 0 && wheels[1].collider->isGrounded() && bikeSetting.shiftThrust > 0)
+    myRigidbody->addForce(transform().forward() * bikeSetting.shiftThrust, ForceMode::Force);
+  if (!crash && wheels.size() == 2 && wheels[0].collider->isGrounded() && wheels[1].collider->isGrounded()) {
+    lastGroundedPosition = myRigidbody->position();
+    hasLastGroundedPosition = true;
+  }
 }
 
-void BikeControl::readSpeed() { speed = length(myRigidbody->velocity()) * kSpeedFactor; }
+void BikeControl::readSpeed() {
+  const Vec3 velocity = myRigidbody->velocity();
+  speed = length(velocity) * kSpeedFactor;
+  const float dt = Time::deltaTime();
+  if (dt > 0) sidewaysAcceleration = dot((velocity - lastVelocity) / dt, transform().right());
+  lastVelocity = velocity;
+}
 
 void BikeControl::bodyConstraints() {
   RigidBody& body = *myRigidbody;
@@ -254,6 +281,10 @@ void BikeControl::readInput() {
       brake = Input::getButton("Jump");
       shift = Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift);
     }
+    // Each boost started from the keyboard draws a new random style, as the touch button does.
+    if (shift && !shiftHeld && Prefs::getInt("DefWhelee") == kRandomStyle)
+      Prefs::setInt("Randomy", Random::range(kFirstRandomStyle, kFirstRandomStyle + kRandomStyleCount));
+    shiftHeld = shift;
   }
 }
 
@@ -290,7 +321,7 @@ void BikeControl::wantedRpmStep() {
 
 void BikeControl::lockWheel(WheelComponent& w, WheelCollider& c) {
   wantedRPM = 0;
-  c.brakeTorque = bikeSetting.brakePower;
+  c.brakeTorque = std::min(bikeSetting.brakePower, gripTorque(c));
   w.rotation = w_rotate;
 }
 
@@ -320,6 +351,8 @@ void BikeControl::wheelPass(int index, float& rpmSum, int& rpmCount) {
   // Brakes and slip; with the brake and forward throttle the front wheel keeps its torque.
   if (brake) {
     if (accel >= 0 && front) {
+      // A hard stop needs the front brake as well: it carries the weight that braking moves forward.
+      c.brakeTorque = std::min(bikeSetting.brakePower, gripTorque(c));
     } else if (accel > 0) {
       slip = blendToward(slip, bikeSetting.slipBrake, clamp01(accel * kSlipBrakeRate));
       lockWheel(w, c);
@@ -460,7 +493,8 @@ void BikeControl::torqueStep() {
       } else if (brake || accel == 0 || NeutralGear) {
         c.motorTorque = 0;
       } else if (underLimit) {
-        c.motorTorque = torque + kTorqueCarry * c.motorTorque;
+        const float grip = tractionTorque(c);
+        c.motorTorque = clampf(torque + kTorqueCarry * c.motorTorque, -grip, grip);
       } else {
         c.motorTorque = 0;
         c.brakeTorque = kOverSpeedBrakeTorque;

@@ -91,10 +91,10 @@ class BikeControl : public engine::Behaviour {
   };
 
   struct BikeSetting {
-    bool showNormalGizmos = false;
-    std::vector<HitGround> hitGround;
-    engine::Handle<engine::Transform> bikerMan;
-    std::vector<engine::Handle<engine::Transform>> cameraSwitchView;
+    bool showNormalGizmos = false;               // editor marker of body and centre of mass
+    std::vector<HitGround> hitGround;            // ground surface kinds, searched in order
+    engine::Handle<engine::Transform> bikerMan;  // the rider's body: the HUD looks at it in a crash
+    std::vector<engine::Handle<engine::Transform>> cameraSwitchView;  // viewpoints the HUD offers
     engine::Handle<engine::Transform> MainBody;   // visual body: leans and pitches over the rigid body
     engine::Handle<engine::Transform> bikeSteer;  // handlebar pivot
     float maxWheelie = 40;                        // degrees; rewritten from "HWhelee" on every boost pass
@@ -108,89 +108,111 @@ class BikeControl : public engine::Behaviour {
     engine::Vec3 shiftCentre{0, -0.6f, 0};        // m, local centre of mass while not crashed
     float maxSteerAngle = 30;                     // degrees; also the steering's speed divisor
     float maxTurn = 1.5f;                         // lean degrees per handlebar degree at full speed factor
-    float shiftDownRPM = 1500;
-    float shiftUpRPM = 4000;
-    float idleRPM = 700;
-    float stiffness = 1;  // friction stiffness of both wheels
-    bool automaticGear = true;
+    float shiftDownRPM = 1500;                    // rpm below which the automatic gearbox shifts down
+    float shiftUpRPM = 4000;                      // rpm above which it shifts up; top of the engine sound's pitch scale
+    float idleRPM = 700;                          // rpm at idle: bottom of the pitch scale
+    float stiffness = 1;                          // friction stiffness of both wheels
+    bool automaticGear = true;                    // the gearbox shifts by itself
     std::vector<float> gears{-10, 9, 6, 4.5f, 3, 2.5f};  // index 0 is reverse
     float LimitBackwardSpeed = 60;                       // speed units
     float LimitForwardSpeed = 220;                       // speed units
+    // N of nitro push along the bike while a boost with reserve runs on the ground; the tyre
+    // alone cannot pass more than its grip, so without it a boost barely adds speed. 0: none.
+    float shiftThrust = 0;
+    // 0..1: how far the shown lean follows the turn the bike really makes (its sideways
+    // acceleration) rather than handlebar × speed; 0 is the handlebar rule alone.
+    float leanFromTurn = 0;
     static void describe(engine::Describer<BikeSetting>& d);
   };
 
   struct WheelComponent {
-    engine::Handle<engine::Transform> wheel;
-    engine::Handle<engine::Transform> axle;
-    engine::Handle<engine::WheelCollider> collider;
-    engine::Vec3 startPos{0};  // axle's local position at creation, centre of its visual travel
-    float rotation = 0;        // degrees, visual spin 0..360
-    float maxSteer = 0;        // degrees
-    bool drive = false;
-    float pos_y = 0;  // local height of the wheel collider's object at creation
+    engine::Handle<engine::Transform> wheel;         // the visual wheel, spun
+    engine::Handle<engine::Transform> axle;          // its axle, moved with the suspension
+    engine::Handle<engine::WheelCollider> collider;  // the wheel collider made for it
+    engine::Vec3 startPos{0};                        // axle's local position at creation, centre of its visual travel
+    float rotation = 0;                              // degrees, visual spin 0..360
+    float maxSteer = 0;                              // degrees
+    bool drive = false;                              // the engine drives this wheel
+    float pos_y = 0;                                 // local height of the wheel collider's object at creation
     static void describe(engine::Describer<WheelComponent>& d);
   };
 
-  // --- designer settings and run-time state, in the game's order ---
-  ControlMode controlMode = ControlMode::simple;
-  bool activeControl = false;
-  BikeWheels bikeWheels;
-  BikeLights bikeLights;
-  BikeSounds bikeSounds;
-  BikeParticles bikeParticles;
-  std::array<engine::Handle<engine::SceneObject>, 4> Particle;
-  BikeSetting bikeSetting;
-  engine::Quat SteerRotation{1, 0, 0, 0};
-  bool grounded = true;
-  float MotorRotation = 0;
-  bool crash = false;
-  float steer = 0;
-  bool brake = false;
-  float slip = 0;
-  bool Backward = false;
-  float steer2 = 0;
-  float accel = 0;
-  bool shifmotor = false;
-  float curTorque = 100;
-  float powerShift = 100;
-  bool shift = false;
-  float flipRotate = 0;
-  float speed = 0;
+  // --- designer settings ---
+  ControlMode controlMode = ControlMode::simple;  // input source: keys and stick, or the on-screen controls
+  bool activeControl = false;                     // false: no throttle, steering, brake or boost reach the bike
+  BikeWheels bikeWheels;                          // wheel transforms and wheel-collider settings
+  BikeLights bikeLights;                          // brake lights
+  BikeSounds bikeSounds;                          // engine loops, contact thud, nitro, gear change
+  BikeParticles bikeParticles;                    // wheel-dust template and boost exhaust
+  BikeSetting bikeSetting;                        // tuning values and scene references
+  // Engine efficiency (0..1) by rpm band, index = motorRPM / efficiencyTableStep.
   std::vector<float> efficiencyTable{0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f,  1.0f, 1.0f, 0.95f, 0.8f,
                                      0.7f, 0.6f,  0.5f, 0.45f, 0.4f, 0.36f, 0.33f, 0.3f, 0.2f, 0.1f,  0.05f};
-  float efficiencyTableStep = 250;  // rpm per band
-  float shiftDelay = 0;             // level time, s
-  float Pitch = 0;
-  float PitchDelay = 0;
-  float shiftTime = 0;
-  int currentGear = 0;
-  bool NeutralGear = true;
-  float motorRPM = 0;
-  float wantedRPM = 0;
-  float w_rotate = 0;
-  engine::Handle<engine::RigidBody> myRigidbody;
-  bool shifting = false;
-  float Wheelie = 0;
-  engine::Quat deltaRotation1{1, 0, 0, 0};
-  engine::Quat deltaRotation2{1, 0, 0, 0};
-  float accelFwd = 0;
-  float accelBack = 0;
-  float steerAmount = 0;
-  std::vector<WheelComponent> wheels;
-  engine::Handle<engine::SceneObject> Friend;
-  std::shared_ptr<engine::Material> RimMaterial;
-  engine::Handle<engine::SceneObject> PlayerOnMoto;
-  engine::Handle<engine::SceneObject> IndicatorLeft;
-  engine::Handle<engine::SceneObject> IndicatorRight;
-  bool isIndicatorOn = false;
-  // The rider's animation component, found on PlayerOnMoto at creation.
-  engine::Handle<BikeAnimation> bikeanim;
+  float efficiencyTableStep = 250;                     // rpm per band
+  engine::Handle<engine::SceneObject> Friend;          // the pillion passenger, shown by customisation
+  std::shared_ptr<engine::Material> RimMaterial;       // the rims' material, recoloured by customisation
+  engine::Handle<engine::SceneObject> PlayerOnMoto;    // the seated rider, carrying BikeAnimation
+  engine::Handle<engine::SceneObject> IndicatorLeft;   // left indicator lamp
+  engine::Handle<engine::SceneObject> IndicatorRight;  // right indicator lamp
+
+  // --- found or built at creation ---
+  std::vector<WheelComponent> wheels;             // exactly two: 0 front, 1 rear
+  engine::Handle<engine::RigidBody> myRigidbody;  // the bike's rigid body
+  engine::Handle<BikeAnimation> bikeanim;         // the rider's animation component, on PlayerOnMoto
+  engine::Quat SteerRotation{1, 0, 0, 0};         // handlebar's local rotation at creation; it turns from there
+  std::array<engine::Handle<engine::SceneObject>, 4> Particle;  // per wheel index: its dust object, made lazily
+
+  // --- input of the step ---
+  float accel = 0;         // throttle this step, -1..1 (negated while reversing)
+  float steer = 0;         // smoothed steering, -1..1
+  bool brake = false;      // brake requested this step
+  bool shift = false;      // boost (wheelie) requested this step
+  float accelFwd = 0;      // forward throttle the on-screen control pushed, 0..1 (touch mode)
+  float accelBack = 0;     // backward throttle the on-screen control pushed, -1..0 (touch mode)
+  float steerAmount = 0;   // steering the on-screen control pushed, -1..1 (touch mode)
+  bool shiftHeld = false;  // the keyboard boost was held on the last step
+
+  // --- motion and pose ---
+  float speed = 0;                          // rigid body's speed in m/s × 2.7 (speed units)
+  bool grounded = true;                     // after a step: the rear wheel (the last handled) is on the ground
+  bool Backward = false;                    // driving backward in gear 0
+  float steer2 = 0;                         // degrees, smoothed handlebar angle
+  float MotorRotation = 0;                  // degrees, lean (roll) of the visual body
+  engine::Vec3 lastVelocity{0};             // m/s, the body's velocity at the last physics step
+  float sidewaysAcceleration = 0;           // m/s², the body's acceleration toward its right over the last step
+  float Wheelie = 0;                        // degrees, nose-up pitch of the visual body, 0..maxWheelie
+  bool shifting = false;                    // a boost step is in progress: the wheelie rises
+  float flipRotate = 0;                     // degrees: 180 while the bike lies upside down, else 0
+  bool crash = false;                       // the rider was thrown off; set and cleared by the rider
+  engine::Quat deltaRotation1{1, 0, 0, 0};  // last local rotation given to the visual body
+  engine::Quat deltaRotation2{1, 0, 0, 0};  // last roll correction applied to the rigid body
+  float w_rotate = 0;                       // degrees, wheel spin angle held while the brake locks it
+  bool isIndicatorOn = false;               // both indicator lamps are on
+  engine::Vec3 lastGroundedPosition{0};     // world position of the body the last step both wheels were down
+  bool hasLastGroundedPosition = false;     // lastGroundedPosition holds a step
+
+  // --- engine, gearbox and boost ---
+  int currentGear = 0;      // index into bikeSetting.gears; 0 is reverse
+  bool NeutralGear = true;  // neutral engaged (manual gearbox only)
+  float motorRPM = 0;       // engine rpm
+  float wantedRPM = 0;      // wheel rpm the throttle asks for
+  float shiftDelay = 0;     // level time (s) from which the next gear change is accepted
+  float shiftTime = 0;      // gear-change sound hold: 1 after a shift up, 2 after a shift down
+  float curTorque = 100;    // torque factor of this step (bikePower or shiftPower)
+  float slip = 0;           // rear slip factor: the rear tyre's stiffness is divided by it
+  bool shifmotor = false;   // boost is available
+  float powerShift = 100;   // boost reservoir (set huge at creation: it never drains)
+  float Pitch = 0;          // engine sound pitch, 1..10
+  float PitchDelay = 0;     // Pitch of the last step that used the driving sound mix
 
   BikeControl() = default;
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
+  // Called by the rider when a crash is over and the bike stands up again.
+  void recoverAfterCrash();
 
   WheelComponent SetWheelComponent(engine::Transform& wheel, engine::Transform& axle, bool drive, float maxSteer,
                                    float pos_y);
@@ -217,6 +239,12 @@ class BikeControl : public engine::Behaviour {
   int efficiencyBand(float rpm) const;
   float baseTorque() const;
   float steerDivisor() const;
+  // N·m a grounded wheel's tyre passes to the road at its peak grip; 0 in the air.
+  static float gripTorque(const engine::WheelCollider& c);
+  // The same for driving: less once the tyre spins past its peak, so it comes back to grip.
+  static float tractionTorque(const engine::WheelCollider& c);
+  // Share (0..1) of a tyre's grip left for driving or braking by what it spends across the road.
+  static float forwardShare(const engine::WheelCollider& c, const engine::WheelHit& hit);
 
   // --- per-frame pose, manual gear keys, contact sound and indicators (BikeControlPose.cpp) ---
   // Gear keys, handlebar and lean, wheelie rise and fall, roll levelling of the rigid body.

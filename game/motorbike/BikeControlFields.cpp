@@ -80,6 +80,8 @@ void BikeControl::BikeSetting::describe(Describer<BikeSetting>& d) {
   d.field("gears", &BikeSetting::gears);
   d.field("LimitBackwardSpeed", &BikeSetting::LimitBackwardSpeed);
   d.field("LimitForwardSpeed", &BikeSetting::LimitForwardSpeed);
+  d.field("shiftThrust", &BikeSetting::shiftThrust);
+  d.field("leanFromTurn", &BikeSetting::leanFromTurn);
 }
 
 void BikeControl::WheelComponent::describe(Describer<WheelComponent>& d) {
@@ -105,6 +107,8 @@ void BikeControl::describe(Describer<BikeControl>& d) {
   d.field("SteerRotation", &BikeControl::SteerRotation);
   d.field("grounded", &BikeControl::grounded);
   d.field("MotorRotation", &BikeControl::MotorRotation);
+  d.field("sidewaysAcceleration", &BikeControl::sidewaysAcceleration);
+  d.field("lastGroundedPosition", &BikeControl::lastGroundedPosition);
   d.field("crash", &BikeControl::crash);
   d.field("steer", &BikeControl::steer);
   d.field("brake", &BikeControl::brake);

@@ -3,6 +3,8 @@
 // while the rigid body only has its roll levelled. Also the manual gear keys, the contact thud and
 // the indicator lamps.
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr float kHandlebarBlendRate = 10;     // per second, steer2 toward the steering
 constexpr float kLeanBlendRate = 5;           // per second, MotorRotation toward the lean target
 constexpr float kFullLeanSpeed = 100;         // speed units: the lean reaches its full gain here
+constexpr float kGravity = 9.81f;             // m/s²
 constexpr float kWheelieRiseSpeed = 50;       // speed units at which the rise is speedWheelie per second
 constexpr float kWheelieFallGain = 2 * 1.3f;  // the fall runs this many times speedWheelie per second
 constexpr float kUpsideDownFrom = 90;         // degrees of roll, exclusive
@@ -44,7 +47,14 @@ void BikeControl::Update() {
   // The lean follows the handlebar angle, scaled up with speed; at a standstill the bike stays upright.
   steer2 = angleLerp(steer2, -steer * set.maxSteerAngle, kHandlebarBlendRate * dt);
   const float leanGain = clamp01(speed / kFullLeanSpeed);
-  MotorRotation = angleLerp(MotorRotation, steer2 * set.maxTurn * leanGain, kLeanBlendRate * dt);
+  float lean = steer2 * set.maxTurn * leanGain;
+  if (set.leanFromTurn > 0 && !crash) {
+    // The lean a real bike needs for the turn it makes: its sideways acceleration over gravity.
+    const float needed = -std::atan2(sidewaysAcceleration, kGravity) * kRad2Deg;
+    const float limit = set.maxSteerAngle * set.maxTurn;
+    lean += (clampf(needed, -limit, limit) - lean) * clamp01(set.leanFromTurn);
+  }
+  MotorRotation = angleLerp(MotorRotation, lean, kLeanBlendRate * dt);
   // The handlebar shows the steer angle the physics step gave the front wheel.
   if (set.bikeSteer && !wheels.empty() && wheels[0].collider)
     set.bikeSteer->setLocalRotation(SteerRotation * euler(0, wheels[0].collider->steerAngle, 0));

@@ -14,9 +14,7 @@ using namespace engine;
 namespace {
 // The same look-ahead as the rider's, so both are thrown off by one obstacle in one frame.
 constexpr float kRestSeconds = 3;
-constexpr float kLookAhead = 1;              // m
-constexpr float kCrashSpeed = 50;            // speed units
-constexpr Vec3 kAirborneLook{0, -0.25f, 1};  // local direction of the ray in the air
+constexpr float kSpeedUnitsPerMs = 2.7f;
 constexpr AvatarIKGoal kLimbs[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot,
                                    AvatarIKGoal::LeftFoot};
 }  // namespace
@@ -41,14 +39,10 @@ void FriendIK::Awake() {
   DisableRagdoll(true);
 }
 
-bool FriendIK::crashAhead() const {
-  Transform& e = *eventPoint;
-  Vec3 dir = BikeScript->grounded ? e.forward() : e.transformDirection(kAirborneLook);
-  RaycastHit hit;
-  // Triggers are volumes to ride through, never something to crash into (as for the rider).
-  if (!Physics::raycast(e.position(), dir, hit, kLookAhead, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
-  if (BikeScript->speed <= kCrashSpeed) return false;
-  return &hit.collider->transform().root() != &transform().root();
+bool FriendIK::crashAhead() {
+  // The bike's real speed: its controller's value stands still while the controller is off.
+  const float speed = BikeScript->myRigidbody ? length(BikeScript->myRigidbody->velocity()) * kSpeedUnitsPerMs : 0;
+  return lookAhead_.hits(*eventPoint, BikeScript->grounded, speed, transform());
 }
 
 void FriendIK::Update() {

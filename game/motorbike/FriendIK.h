@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+#include "game/motorbike/CrashLookAhead.h"
 
 namespace engine {
 class Animator;
@@ -49,8 +50,9 @@ class FriendIK : public engine::Behaviour {
   static void describe(engine::Describer<FriendIK>& d);
 
  private:
-  bool crashAhead() const;
-  bool ragdollOn_ = false;  // the last DisableRagdoll switched the ragdoll on
+  bool crashAhead();
+  bool ragdollOn_ = false;    // the last DisableRagdoll switched the ragdoll on
+  CrashLookAhead lookAhead_;  // the swept look-ahead of the crash test
 };
 
 }  // namespace game

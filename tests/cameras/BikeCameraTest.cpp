@@ -134,6 +134,7 @@ TEST_F(CameraFixture, SidewaysSpeedTiltsTheViewClampedAndSlidesTheCameraUnclampe
       {25, -15, 15, -1.5f},            // half the speed, half the tilt
       {0.5f, -0.15f, 0.15f, -0.015f},  // below 1 m/s the direction term shrinks too
   };
+  cam->shakeAmplitude = 0;  // the speed shake would blur the slide
   for (const Case& c : cases) {
     ride(Vec3(c.vx, 0, 0), 5);
     EXPECT_NEAR(cam->TPSTiltAngle, c.tilt, 1e-3f) << c.vx;

@@ -37,6 +37,16 @@ struct Passenger : BoardingFixture {
     frames(2);
     bike(n).speed = speed;
   }
+  // Bike n really moving at `speed` (speed units) for `count` frames, switched off as a bike the
+  // rider left: the passenger reads the body's speed, and `wall` keeps its distance ahead.
+  void rideAt(int n, float speed, SceneObject* wall, int count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec3 before = moto(n).transform().position();
+      bike(n).myRigidbody->setVelocity(moto(n).transform().forward() * (speed / 2.7f));
+      frames(1);
+      if (wall) wall->transform().setPosition(wall->transform().position() + moto(n).transform().position() - before);
+    }
+  }
 };
 
 TEST_F(Passenger, SeatedOnTheVisualBodyWithItsLimbsOnTheTargets) {
@@ -59,9 +69,9 @@ TEST_F(Passenger, SeatedOnTheVisualBodyWithItsLimbsOnTheTargets) {
 
 TEST_F(Passenger, AnObstacleAheadAtSpeedSixtyThrowsThePassengerOffForThreeSeconds) {
   build();
-  showAt(1, 60);
+  showAt(1, 0);
   SceneObject& wall = wallAhead(1);
-  frames(1);
+  rideAt(1, 60, &wall, 1);
   EXPECT_EQ(seat(1).parent(), nullptr);
   EXPECT_TRUE(ragdoll(1));
   EXPECT_FALSE(ik(1).animator->enabled());
@@ -70,8 +80,8 @@ TEST_F(Passenger, AnObstacleAheadAtSpeedSixtyThrowsThePassengerOffForThreeSecond
   EXPECT_EQ(ik(1).eventPoint.get(), &lookAhead(1));
 
   wall.setActive(false);
-  bike(1).speed = 0;
-  seconds(2.9);
+  rideAt(1, 0, nullptr, 1);
+  seconds(2.9 - 0.02);
   EXPECT_TRUE(ragdoll(1));
   EXPECT_EQ(seat(1).parent(), nullptr);
   seconds(0.2);
@@ -107,11 +117,11 @@ TEST_F(Passenger, SlowThroughATriggerOrBlockedByTheBikeItselfIsNoCrash) {
 
 TEST_F(Passenger, ANewHitWhileDownRestartsTheCountdownWithoutDetachingAgain) {
   build();
-  showAt(5, 60);
-  wallAhead(5);
-  frames(1);
+  showAt(5, 0);
+  SceneObject& wall = wallAhead(5);
+  rideAt(5, 60, &wall, 1);
   ASSERT_EQ(seat(5).parent(), nullptr);
-  seconds(1);
+  rideAt(5, 60, &wall, 50);
   EXPECT_FLOAT_EQ(ik(5).timer, 3);
   EXPECT_EQ(seat(5).parent(), nullptr);
   EXPECT_TRUE(ragdoll(5));

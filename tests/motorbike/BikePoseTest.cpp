@@ -16,7 +16,13 @@ namespace {
 // that the test sets speed, steering and boost itself.
 struct Pose : BikeFixture {
   void buildStill(bool automatic = true) {
-    buildRidden([&](BikeControl& b) { b.bikeSetting.automaticGear = automatic; });
+    // The steering and lean rules with their usual lock and gain (the game's bikes tune both).
+    buildRidden([&](BikeControl& b) {
+      b.bikeSetting.automaticGear = automatic;
+      b.bikeSetting.maxSteerAngle = 30;
+      b.bikeSetting.maxTurn = 1.5f;
+      b.bikeSetting.leanFromTurn = 0;
+    });
     bike->setEnabled(false);
   }
   void updates(int n) {

@@ -31,6 +31,11 @@ struct Ride : BikeFixture {
     }
     return limit;
   }
+  // A ridden bike that has stood on its wheels for two seconds, as every bike the player walks up to.
+  void settledRide() {
+    buildRidden();
+    seconds(2);
+  }
   double toSpeed100() {
     axis("Vertical", 1);
     return until([&] { return bike->speed >= 100; }, 30);
@@ -38,7 +43,7 @@ struct Ride : BikeFixture {
 };
 
 TEST_F(Ride, FullThrottleClimbsTheGearsToSpeedHundredAndTopsOut) {
-  buildRidden();
+  settledRide();
   double t100 = toSpeed100();
   int gearAt100 = bike->currentGear;
   seconds(40);
@@ -54,7 +59,7 @@ TEST_F(Ride, FullThrottleClimbsTheGearsToSpeedHundredAndTopsOut) {
 }
 
 TEST_F(Ride, EightSecondsOfThrottleReachSpeedHundredInThirdOrHigher) {
-  buildRidden();
+  settledRide();
   axis("Vertical", 1);
   seconds(8);
   EXPECT_GT(bike->speed, 100);
@@ -70,14 +75,14 @@ TEST_F(Ride, CoastingBrakingAndHoldingBackStopTheBikeFromHundredUpright) {
     double slowest;
   };
   const Case cases[] = {{"coasting", 0, false, false, 9},
-                        {"brake after letting go of the throttle", 0, true, true, 9},
-                        {"brake straight from the throttle (rear wheel only)", 0, true, false, 15},
-                        {"holding back", -1, false, false, 9}};
+                        {"brake after letting go of the throttle", 0, true, true, 5},
+                        {"brake straight from the throttle", 0, true, false, 5},
+                        {"holding back", -1, false, false, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     button("Jump", false);
     axis("Vertical", 0);
-    buildRidden();
+    settledRide();
     ASSERT_LT(toSpeed100(), 30);
     worstTilt = 0;
     startYaw = yaw();
@@ -98,7 +103,7 @@ TEST_F(Ride, CoastingBrakingAndHoldingBackStopTheBikeFromHundredUpright) {
 }
 
 TEST_F(Ride, AtRestItStandsStill) {
-  buildRidden();
+  settledRide();
   seconds(2);
   Vec3 p = moto->transform().position();
   Quat q = moto->transform().rotation();
@@ -108,7 +113,7 @@ TEST_F(Ride, AtRestItStandsStill) {
 }
 
 TEST_F(Ride, CirclesAtSpeedSixtyWithFullSteeringWithoutFalling) {
-  buildRidden();
+  settledRide();
   axis("Vertical", 1);
   until([&] { return bike->speed >= 60; }, 20);
   axis("Horizontal", 1);

@@ -19,10 +19,10 @@ TEST_F(Setup, EachWheelGetsItsColliderObjectOnTheCentrePlaneAtTheWheelsHeightAnd
   struct Case {
     const char* object;
     Transform* wheel;
-    float maxSteer;
+    float maxSteer;  // < 0: the bike's full lock
     bool drive;
   };
-  for (Case c : {Case{"WheelFrontWheelCollider", bike->bikeWheels.wheels.wheelFront.get(), 30, false},
+  for (Case c : {Case{"WheelFrontWheelCollider", bike->bikeWheels.wheels.wheelFront.get(), -1, false},
                  Case{"WheelBackWheelCollider", bike->bikeWheels.wheels.wheelBack.get(), 0, true}}) {
     SCOPED_TRACE(c.object);
     Transform* holder = moto->transform().find(c.object);
@@ -35,7 +35,7 @@ TEST_F(Setup, EachWheelGetsItsColliderObjectOnTheCentrePlaneAtTheWheelsHeightAnd
     EXPECT_NEAR(local.z, wheelLocal.z, 1e-4f);
     const BikeControl::WheelComponent& w = c.drive ? bike->wheels[1] : bike->wheels[0];
     EXPECT_EQ(w.collider.get(), holder->object().getComponent<WheelCollider>());
-    EXPECT_EQ(w.maxSteer, c.maxSteer);
+    EXPECT_EQ(w.maxSteer, c.maxSteer < 0 ? bike->bikeSetting.maxSteerAngle : c.maxSteer);
     EXPECT_EQ(w.drive, c.drive);
     EXPECT_NEAR(w.pos_y, local.y, 1e-5f);
     EXPECT_EQ(w.startPos, w.axle->localPosition());
@@ -54,7 +54,7 @@ TEST_F(Setup, BothWheelCollidersCarryTheSettingsValues) {
     EXPECT_FLOAT_EQ(c->suspensionSpring.damper, 3500);
     EXPECT_FLOAT_EQ(c->suspensionSpring.targetPosition, 0.5f);  // the collider's own
     EXPECT_FLOAT_EQ(c->radius, 0.3f);
-    EXPECT_FLOAT_EQ(c->mass, 1000);
+    EXPECT_FLOAT_EQ(c->mass, content::motorbikeTuning().wheelMass);
     EXPECT_FLOAT_EQ(c->forwardFriction.extremumSlip, 0.4f);
     EXPECT_FLOAT_EQ(c->forwardFriction.extremumValue, 1);  // the collider's own
     EXPECT_FLOAT_EQ(c->forwardFriction.asymptoteSlip, 0.8f);

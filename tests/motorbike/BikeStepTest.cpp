@@ -69,7 +69,7 @@ TEST_F(Step, EngineRpmBlendsTowardTheWheelAndTheLimiterDropsItTo5200) {
 }
 
 TEST_F(Step, SteeringLimitShrinksWithSpeed) {
-  buildRidden();
+  buildRidden([](BikeControl& b) { b.bikeSetting.maxSteerAngle = 30; });  // the usual lock
   struct Case {
     float speed, angle;
   };
@@ -123,16 +123,13 @@ TEST_F(Step, BrakesAndSlip) {
     const char* what;
     bool brake;
     float accel;
-    float frontBrake, rearBrake;  // < 0: unchanged from 111
+    float frontBrake, rearBrake;  // -1: unchanged from 111; -2: the brake up to the tyre's grip
     float slipToward;
   };
   const Case cases[] = {
-      {"brake with throttle", true, 1, -1, 8000, 3},
-      {"brake alone", true, 0, -1, 8000, 1},
-      {"brake and backward", true, -1, 8000, 8000, 1},
-      {"backward alone", false, -1, 8000, 8000, 1},
-      {"rolling", false, 0, 3000, 3000, 1},
-      {"throttle", false, 1, 0, 0, 1},
+      {"brake with throttle", true, 1, -2, -2, 3}, {"brake alone", true, 0, -2, -2, 1},
+      {"brake and backward", true, -1, -2, -2, 1}, {"backward alone", false, -1, -2, -2, 1},
+      {"rolling", false, 0, 3000, 3000, 1},        {"throttle", false, 1, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,22 +142,31 @@ TEST_F(Step, BrakesAndSlip) {
     bike->wantedRPM = 3000;
     front().brakeTorque = 111;
     rear().brakeTorque = 111;
+    // A braking wheel gets the brake power up to what its tyre holds, so it never locks.
+    auto expected = [](float want, WheelCollider& w) {
+      return want == -1 ? 111 : (want == -2 ? std::min(8000.0f, game::BikeControl::gripTorque(w)) : want);
+    };
+    const float frontWant = expected(c.frontBrake, front()), rearWant = expected(c.rearBrake, rear());
     float sum = 0;
     int n = 0;
     bike->wheelPass(0, sum, n);
     bike->wheelPass(1, sum, n);
-    EXPECT_FLOAT_EQ(front().brakeTorque, c.frontBrake < 0 ? 111 : c.frontBrake);
-    EXPECT_FLOAT_EQ(rear().brakeTorque, c.rearBrake < 0 ? 111 : c.rearBrake);
+    EXPECT_FLOAT_EQ(front().brakeTorque, frontWant);
+    EXPECT_FLOAT_EQ(rear().brakeTorque, rearWant);
+    if (c.rearBrake == -2) {
+      EXPECT_GT(rear().brakeTorque, 1000) << "a grounded tyre holds a real brake";
+    }
     EXPECT_EQ(n, 1);  // one drive wheel sampled
-    if (c.rearBrake == 8000) {
+    if (c.rearBrake == -2) {
       EXPECT_EQ(bike->wantedRPM, 0);
     }
     // Slip moved from 2 toward its target, and the rear grip follows it.
     EXPECT_LT(std::fabs(bike->slip - c.slipToward), 1.0f);
     EXPECT_NE(bike->slip, 2.0f);
-    EXPECT_NEAR(rear().forwardFriction.stiffness, 1 / bike->slip, 1e-5f);
-    EXPECT_NEAR(rear().sidewaysFriction.stiffness, 1 / bike->slip, 1e-5f);
-    EXPECT_FLOAT_EQ(front().forwardFriction.stiffness, 1);
+    const float set = bike->bikeSetting.stiffness;
+    EXPECT_NEAR(rear().forwardFriction.stiffness, set / bike->slip, 1e-5f);
+    EXPECT_NEAR(rear().sidewaysFriction.stiffness, set / bike->slip, 1e-5f);
+    EXPECT_FLOAT_EQ(front().forwardFriction.stiffness, set);
   }
 }
 
@@ -188,7 +194,7 @@ TEST_F(Step, AFreshBikeStartsWithAVeryGrippyRearThatSettlesToTheSetStiffness) {
   build();
   frames(1);
   EXPECT_NEAR(bike->slip, 0.0396f, 1e-3f);  // two rolling blends from 0
-  EXPECT_NEAR(rear().forwardFriction.stiffness, 25.25f, 0.7f);
+  EXPECT_NEAR(rear().forwardFriction.stiffness, 25.25f * bike->bikeSetting.stiffness, 0.7f);
   frames(99);
   EXPECT_NEAR(bike->slip, 0.98f, 0.01f);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/rider/RiderFixture.h"
 
 using namespace engine;
@@ -90,3 +92,64 @@ TEST_F(RiderFixture, ACrashDuringTheCountdownStartsItAgain) {
   frames(1);
   EXPECT_GT(anim->timer, 2.9f);
 }
+
+// Recovery: first gear, no spin left, and a bike that fell through the world put back on the road.
+TEST_F(RiderFixture, RecoveryStartsInFirstGearOnTheGround) {
+  buildSeated();
+  bike->setEnabled(true);
+  seconds(0.5);             // on its wheels: the bike knows where it last rode
+  bike->setEnabled(false);  // so the test sets the speed the rider reads
+  const Vec3 rode = moto->transform().position();
+  SceneObject& wall = wallAhead(0.6f);
+  bike->currentGear = 4;
+  riding(60);
+  frames(1);
+  ASSERT_TRUE(bike->crash);
+  rt.scene().destroy(wall);
+  // The tumbling bike drops through the ground and keeps falling, its rear wheel spinning.
+  for (auto& w : bike->wheels) w.collider->motorTorque = 3000;
+  body().setPosition(rode + Vec3(0, -40, 0));
+  seconds(3.1);
+  ASSERT_FALSE(bike->crash);
+  EXPECT_EQ(bike->currentGear, 1);
+  EXPECT_LT(std::fabs(rear().rpm()), 100.0f);
+  EXPECT_GT(moto->transform().position().y, rode.y - 0.5f) << "back where it last rode";
+  EXPECT_LT(length(moto->transform().position() - rode), 2.0f);
+}
+
+// The CrashWall scene at frame times from a fast desktop to the slowest frame the engine allows:
+// the crash is always seen and the bike is never launched.
+#include "content/Scenes.h"
+#include "content/motorbike/Motorbike.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+class SlowFrames : public ::testing::TestWithParam<double> {};
+
+TEST_P(SlowFrames, RidingIntoTheWallThrowsTheRiderAndKeepsTheBikeDown) {
+  Runtime rt(RuntimeOptions::quiet());
+  content::registerScenes(rt.scenes());
+  content::addRideOption(rt, "Moto2");
+  rt.loadSceneNow("CrashWall");
+  rt.input().setScriptAxis("Vertical", 1);
+  auto* bike = rt.scene().find("Moto2")->getComponent<game::BikeControl>();
+  bool crashed = false;
+  float highest = 0;
+  const double dt = GetParam();
+  for (double t = 0; t < 12; t += dt) {
+    rt.frame(dt);
+    crashed |= bike->crash;
+    highest = std::max(highest, bike->transform().position().y);
+  }
+  EXPECT_TRUE(crashed);
+  EXPECT_LT(highest, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, SlowFrames,
+                         ::testing::Values(1.0 / 60, 0.05, 0.083, 0.1, 0.15, 0.2, 0.25, 1.0 / 3),
+                         [](const ::testing::TestParamInfo<double>& p) {
+                           return std::to_string(static_cast<int>(std::lround(p.param * 1000))) + "ms";
+                         });
+
+}  // namespace

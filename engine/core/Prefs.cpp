@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,7 +212,7 @@ bool PrefsStore::parse(std::string_view text, std::map<std::string, Value, std::
       case 'f': {
         float v = 0;
         auto r = std::from_chars(b, e, v);
-        if (r.ec != std::errc() || r.ptr != e) return false;
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
         out[key] = v;
         break;
       }
@@ -288,6 +289,11 @@ void PrefsStore::setInt(std::string_view key, int v) {
   dirty_ = true;
 }
 void PrefsStore::setFloat(std::string_view key, float v) {
+  // The file holds finite numbers only; storing another would make the whole file read as damaged.
+  if (!std::isfinite(v)) {
+    Log::warning("Preferences key \"" + std::string(key) + "\" keeps its value: a non-finite number is not stored");
+    return;
+  }
   values_[std::string(key)] = v;
   dirty_ = true;
 }

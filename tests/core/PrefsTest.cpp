@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -243,4 +244,27 @@ TEST(Prefs, TemporariesOfDeadWritersAreClearedAtStart) {
   EXPECT_FALSE(fs::exists(old));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_EQ(store.getInt("counter"), 1);
+}
+
+// A non-finite number neither comes in from a file nor goes out to one: stored, it would make the
+// whole file read as damaged at the next start.
+TEST(Prefs, NonFiniteFloatsAreNeverStored) {
+  std::map<std::string, PrefsStore::Value, std::less<>> v;
+  EXPECT_FALSE(PrefsStore::parse("dastrova-prefs 1\nf HWhelee nan\nend 1\n", v));
+  EXPECT_FALSE(PrefsStore::parse("dastrova-prefs 1\nf HWhelee -inf\nend 1\n", v));
+  fs::path dir = freshDir("nonfinite");
+  {
+    RuntimeOptions ro = RuntimeOptions::quiet();
+    ro.dataDir = dir;
+    Runtime rt(ro);
+    Prefs::setFloat("HWhelee", 40);
+    Prefs::setFloat("HWhelee", std::nanf(""));
+    EXPECT_EQ(Prefs::getFloat("HWhelee"), 40);
+    EXPECT_EQ(linesAt(rt, LogLevel::Warning).size(), 1u);
+  }
+  RuntimeOptions ro = RuntimeOptions::quiet();
+  ro.dataDir = dir;
+  Runtime rt(ro);
+  EXPECT_EQ(Prefs::getFloat("HWhelee"), 40);
+  EXPECT_TRUE(linesAt(rt, LogLevel::Warning).empty());
 }

@@ -77,6 +77,7 @@ void Runtime::replaceScene(std::string name, const SceneRegistry::Builder* build
   scene_->clear();
   scheduler_.clear();
   scene_ = std::make_unique<Scene>(*this, std::move(name));
+  ++sceneLoads_;
   clock_.levelLoaded();
   if (b) {
     Scene::BuildScope scope(*scene_);

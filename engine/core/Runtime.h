@@ -64,6 +64,8 @@ class Runtime {
   Scene& loadSceneNow(std::string_view name);
   // Builds an unregistered scene at once (tests).
   Scene& loadSceneNow(std::string name, const SceneRegistry::Builder& build);
+  // Scenes loaded so far: a change tells a new scene from the same one, even under the same name.
+  uint64_t sceneLoads() const { return sceneLoads_; }
 
   // Global systems (devices, renderer, audio) take part in every frame in the order added.
   template <class T>
@@ -101,6 +103,7 @@ class Runtime {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
+  uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
 };
 

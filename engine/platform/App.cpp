@@ -273,10 +273,9 @@ int runApp(const AppOptions& given, const AppHooks& hooks) {
     }
   }
   if (watch && !failed) {
-    if (std::string e = watch->finish(); !e.empty()) {
-      std::fprintf(stderr, "dastrova: watch: %s\n", e.c_str());
-      failed = 3;
-    }
+    std::string e = watch->finish();
+    std::fprintf(stderr, "dastrova: watch: %s\n", (e.empty() ? watch->summary() : e).c_str());
+    if (!e.empty()) failed = 3;
   }
   if (replay && !failed)
     std::fprintf(stderr, "dastrova: replayed %lld frames of %s; all %zu state hashes match\n",

@@ -49,10 +49,8 @@ void WorldWatch::measureWorld(Runtime& rt) {
   Scene& scene = rt.scene();
   PhysicsWorld* world = scene.findSystem<PhysicsWorld>();
   int colliders = world ? world->colliderCount() : 0;
-  if (scene.name() == scene_ && colliders == colliders_) return;
-  scene_ = scene.name();
+  if (colliders == colliders_) return;
   colliders_ = colliders;
-  overEdge_.clear();
   bounded_ = false;
   caught_ = false;
   if (!world) return;
@@ -95,9 +93,19 @@ std::string WorldWatch::judge(Runtime& rt, const SceneObject& o) {
 }
 
 std::string WorldWatch::check(Runtime& rt) {
+  // Each scene has a world of its own and a heap of its own size.
+  if (rt.sceneLoads() != scene_) {
+    scene_ = rt.sceneLoads();
+    colliders_ = -1;
+    overEdge_.clear();
+    heap_.clear();
+    stride_ = 1;
+    sceneFrames_ = 0;
+  }
+  ++frames_;
   // A bounded number of samples, so the watch itself never grows the heap it watches.
   constexpr size_t kSamples = 2048;
-  if (frames_++ % stride_ == 0) {
+  if (sceneFrames_++ % stride_ == 0) {
     if (heap_.capacity() < kSamples) heap_.reserve(kSamples);
     if (heap_.size() == kSamples) {
       for (size_t i = 0; i < kSamples / 2; ++i) heap_[i] = heap_[2 * i];
@@ -120,13 +128,26 @@ std::string WorldWatch::check(Runtime& rt) {
   return "";
 }
 
+// The first third's peak and the last third's low of the heap in use (bytes); zeros for short runs.
+std::pair<double, double> WorldWatch::thirds() const {
+  if (heap_.size() < 30) return {0, 0};
+  auto third = static_cast<std::ptrdiff_t>(heap_.size() / 3);
+  return {*std::max_element(heap_.begin(), heap_.begin() + third), *std::min_element(heap_.end() - third, heap_.end())};
+}
+
+std::string WorldWatch::summary() const {
+  auto [first, last] = thirds();
+  return std::to_string(frames_) + " frames inside the world" +
+         (first > 0 ? format("; heap %.1f MB at most in the first third, %.1f MB at least in the last", first / 1048576,
+                             last / 1048576)
+                    : "");
+}
+
 std::string WorldWatch::finish() const {
   // A leak shows as a last third of the run that never comes back down to the first third's
   // peak (which holds the scene's settling in).
-  if (heap_.size() < 30) return "";
-  auto third = static_cast<std::ptrdiff_t>(heap_.size() / 3);
-  double first = *std::max_element(heap_.begin(), heap_.begin() + third);
-  double last = *std::min_element(heap_.end() - third, heap_.end());
+  auto [first, last] = thirds();
+  if (first <= 0) return "";
   double grown = last - first;
   if (grown > settings.heapGrowth && grown > first * settings.heapFraction)
     return format("the heap kept growing: %.1f MB at most in the first third of the run, at least %.1f MB in the",

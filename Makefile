@@ -57,8 +57,15 @@ SOAK_SEEDS ?= 3
 soak: asan
 	./scripts/soak --binary $(ASAN_BUILD)/dastrova --frames $(SOAK_FRAMES) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
+# Every benchmark binary (bench/<module>/bench_*) in turn, off screen and without a sound card;
+# BENCH_ARGS go to each, e.g. BENCH_ARGS=--benchmark_filter=Hub.
+BENCH_ARGS ?=
 bench: deps build
-	for b in $(BUILD)/bench/bench_*; do $$b; done
+	@set -e; found=0; \
+	for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+	  found=1; echo "== $$b"; $(TEST_ENV) $$b $(BENCH_ARGS); \
+	done; \
+	if [ $$found = 0 ]; then echo "no benchmark binaries under $(BUILD)/bench"; exit 1; fi
 
 # A short headless run of the default scene.
 demo: deps build

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "content/frontend/GarageScene.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/App.h"
@@ -39,5 +40,8 @@ int main(int argc, char** argv) {
   hooks.check = [](engine::Runtime& rt, const engine::AppOptions& o) -> std::string {
     return o.ride.empty() ? "" : content::rideProblem(rt.scene(), o.ride);
   };
+  // A player starts in the garage; headless runs (tests, scripts, reports) and the ride shortcut
+  // start in the world.
+  if (!parsed.options.headless && parsed.options.ride.empty()) hooks.defaultScene = content::kGarageSceneName;
   return engine::runApp(parsed.options, hooks);
 }

@@ -10,6 +10,8 @@
 #include "content/demo/PhysicsDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiDemo.h"
+#include "content/frontend/GarageScene.h"
+#include "content/frontend/HubFrontEnd.h"
 #include "content/hub/HubScene.h"
 #include "content/hud/OnFootHud.h"
 #include "content/hud/RidingHud.h"
@@ -35,7 +37,9 @@ void registerScenes(engine::SceneRegistry& registry) {
                       RidingHud hud = addRidingHud(s, follow);
                       return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
                     }});
+    addHubFrontEnd(s);
   });
+  registry.add(kGarageSceneName, buildGarageScene);
   registry.add("Yard", buildYard);
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);

@@ -12,6 +12,7 @@
 #include "content/Scenes.h"
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
+#include "content/sounds/Sounds.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Window.h"
@@ -30,14 +31,26 @@ void BM_HubLayoutAndTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_HubLayoutAndTerrain)->Unit(benchmark::kMillisecond);
 
+// A fresh start every iteration: the sound cache is emptied (untimed) so the sounds the Hub
+// needs are made again, as on a real start.
 void BM_HubBuildAndFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Runtime rt;
-    content::registerScenes(rt.scenes());
-    engine::Scene& s = rt.loadSceneNow("Hub");
-    rt.frame(1.0 / 60);
-    benchmark::DoNotOptimize(&s);
+    state.PauseTiming();
+    content::sounds::clearCache();
+    state.ResumeTiming();
+    {
+      engine::Runtime rt;
+      content::registerScenes(rt.scenes());
+      engine::Scene& s = rt.loadSceneNow("Hub");
+      rt.frame(1.0 / 60);
+      benchmark::DoNotOptimize(&s);
+      if (content::sounds::cachedCount() == 0) {
+        state.SkipWithError("the Hub made no sounds");
+        return;
+      }
+    }
   }
+  state.counters["sounds"] = static_cast<double>(content::sounds::cachedCount());
 }
 BENCHMARK(BM_HubBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +93,14 @@ void BM_HubFrame(benchmark::State& state) {
     return;
   }
   engine::Scene& s = rt.loadSceneNow("Hub");
+  // Past the loading panel of the Hub's first seconds: the frames timed are frames of play.
   rt.frame(1.0 / 60);
+  const engine::SceneObject* loading = s.findIncludingInactive("LoadingPanel");
+  for (int i = 0; i < 60 * 5 && loading && loading->activeInHierarchy(); ++i) rt.frame(1.0 / 60);
+  if (loading && loading->activeInHierarchy()) {
+    state.SkipWithError("the loading panel stayed up");
+    return;
+  }
   // The free-fly camera takes the view from the player's camera to stand at the viewpoint.
   auto* fly = s.find("DebugCamera")->getComponent<content::FreeFlyCamera>();
   fly->setFlying(true);

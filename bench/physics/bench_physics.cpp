@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/Treadmill.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -162,83 +165,175 @@ void BM_LayerOverRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerOverRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One car body of 1500 kg on four wheels, driving straight on a flat box: our wheel colliders.
-void BM_WheelColliderCar(benchmark::State& state) {
-  Runtime rt(quiet());
-  rt.loadSceneNow("bench", [](Scene&) {});
-  Scene& s = rt.scene();
-  SceneObject& g = s.createObject("Ground");
-  g.transform().setPosition(Vec3(0, -0.5f, 0));
-  g.addComponent<BoxCollider>().size = Vec3(10000, 1, 10000);
-  SceneObject& car = s.createObject("Car");
-  car.transform().setPosition(Vec3(0, 0.45f, 0));
-  BoxCollider& shell = car.addComponent<BoxCollider>();
-  shell.size = Vec3(1.6f, 0.5f, 3.6f);
-  shell.center = Vec3(0, 0.4f, 0);
-  RigidBody& rb = car.addComponent<RigidBody>();
-  rb.mass = 1500;
-  rb.sleepThreshold = 0;
+// The two cars below: 1500 kg on four wheels of radius 0.3 m, cruising straight at 10 m/s on
+// the same 200 m box of ground, carried back along it so the drive never ends. A proportional
+// cruise control sets the drive each step, so the cars hold the same steady speed at any
+// iteration count.
+constexpr float kCarMass = 1500;       // kg
+constexpr float kWheelRadius = 0.3f;   // m
+constexpr float kTravel = 0.2f;        // m of suspension travel
+constexpr float kSpring = 35000;       // N/m per wheel
+constexpr float kDamper = 4000;        // N s/m per wheel
+constexpr float kCruise = 10;          // m/s
+constexpr float kMaxDrive = 200;       // N m per wheel at full drive
+constexpr float kDrivePerSpeed = 200;  // N m per wheel for each m/s under the cruise speed
+constexpr float kGroundSize = 200;     // m, edge of the square ground box
+constexpr float kStretch = 120;        // m the car runs before it is carried back
+constexpr int kWarmUpSteps = 500;      // ten seconds: settled and at cruise speed
+constexpr float kCarPlaces[4][2] = {{-0.8f, 1.3f}, {0.8f, 1.3f}, {-0.8f, -1.3f}, {0.8f, -1.3f}};  // wheel x, z
+
+float cruiseDrive(float speed) { return std::clamp((kCruise - speed) * kDrivePerSpeed, 0.0f, kMaxDrive); }
+
+bench::Treadmill carTreadmill() { return bench::Treadmill(Vec3(0, 0, -kStretch / 2), Vec3(0, 0, 1), kStretch); }
+
+// Why a driving car is not what the benchmark should time, or empty when it is.
+std::string carProblem(int grounded, float speed, bool awake, Vec3 position) {
+  if (grounded != 4) return std::to_string(grounded) + " of 4 wheels on the ground";
+  if (std::abs(speed - kCruise) > 0.5f) return "the car runs at " + std::to_string(speed) + " m/s";
+  if (!awake) return "the car sleeps";
+  if (std::abs(position.x) > 10 || std::abs(position.z) > kGroundSize / 2 - 10)
+    return "the car left its ground at x " + std::to_string(position.x) + " z " + std::to_string(position.z);
+  return {};
+}
+
+struct LayerCar {
+  Runtime rt{quiet()};
+  RigidBody* body = nullptr;
   std::vector<WheelCollider*> wheels;
-  for (float z : {1.3f, -1.3f})
-    for (float x : {-0.8f, 0.8f}) {
+  bench::Treadmill treadmill = carTreadmill();
+  LayerCar() {
+    rt.loadSceneNow("bench", [](Scene&) {});
+    Scene& s = rt.scene();
+    SceneObject& g = s.createObject("Ground");
+    g.transform().setPosition(Vec3(0, -0.5f, 0));
+    g.addComponent<BoxCollider>().size = Vec3(kGroundSize, 1, kGroundSize);
+    SceneObject& car = s.createObject("Car");
+    car.transform().setPosition(Vec3(0, 0.45f, -kStretch / 2));
+    BoxCollider& shell = car.addComponent<BoxCollider>();
+    shell.size = Vec3(1.6f, 0.5f, 3.6f);
+    shell.center = Vec3(0, 0.4f, 0);
+    body = &car.addComponent<RigidBody>();
+    body->mass = kCarMass;
+    body->sleepThreshold = 0;
+    for (auto& place : kCarPlaces) {
       SceneObject& o = s.createObject("Wheel", &car.transform());
-      o.transform().setLocalPosition(Vec3(x, 0, z));
+      o.transform().setLocalPosition(Vec3(place[0], 0, place[1]));
       WheelCollider& w = o.addComponent<WheelCollider>();
-      w.radius = 0.3f;
-      w.suspensionDistance = 0.2f;
-      w.mass = 20;
-      w.suspensionSpring.damper = 4000;
-      w.motorTorque = 100;
+      w.radius = kWheelRadius;
+      w.suspensionDistance = kTravel;
+      w.suspensionSpring.spring = kSpring;
+      w.suspensionSpring.damper = kDamper;
       wheels.push_back(&w);
     }
-  PhysicsWorld& world = s.system<PhysicsWorld>();
-  for (int i = 0; i < 100; ++i) world.physicsStep(kDt);
-  for (auto _ : state) world.physicsStep(kDt);
-}
-BENCHMARK(BM_WheelColliderCar)->Unit(benchmark::kMicrosecond);
+  }
+  void step() {
+    treadmill.keep(body->transform());
+    float drive = cruiseDrive(body->velocity().z);
+    for (WheelCollider* w : wheels) w->motorTorque = drive;
+    rt.scene().system<PhysicsWorld>().physicsStep(kDt);
+  }
+  std::string problem() const {
+    int grounded = 0;
+    for (WheelCollider* w : wheels) grounded += w->isGrounded();
+    return carProblem(grounded, body->velocity().z, !body->isSleeping(), body->transform().position());
+  }
+};
 
-// The same body with Bullet's raycast vehicle.
-void BM_RaycastVehicleCar(benchmark::State& state) {
+struct RawCar {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  btBoxShape groundShape(btVector3(5000, 0.5f, 5000));
-  btCollisionObject ground;
-  ground.setCollisionShape(&groundShape);
-  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-  world.addCollisionObject(&ground);
-  btBoxShape box(btVector3(0.8f, 0.25f, 1.8f));
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // The vehicle's raycaster only counts hits on rigid bodies: the ground is a static one.
+  btBoxShape groundShape{btVector3(kGroundSize / 2, 0.5f, kGroundSize / 2)};
+  std::unique_ptr<btRigidBody> ground;
+  btBoxShape box{btVector3(0.8f, 0.25f, 1.8f)};
   btCompoundShape shell;
-  shell.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), &box);
-  btVector3 inertia;
-  box.calculateLocalInertia(1500, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(1500, nullptr, &shell, inertia);
-  btRigidBody chassis(info);
-  chassis.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, 0)));
-  chassis.setActivationState(DISABLE_DEACTIVATION);
-  world.addRigidBody(&chassis);
+  std::unique_ptr<btRigidBody> chassis;
   btRaycastVehicle::btVehicleTuning tuning;
-  tuning.m_suspensionStiffness = 35000.0f / 375;
-  tuning.m_suspensionDamping = 2.3f;
-  tuning.m_suspensionCompression = 4.4f;
-  tuning.m_maxSuspensionTravelCm = 20;
-  btDefaultVehicleRaycaster raycaster(&world);
-  btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
-  vehicle.setCoordinateSystem(0, 1, 2);
-  world.addAction(&vehicle);
-  for (float z : {1.3f, -1.3f})
-    for (float x : {-0.8f, 0.8f})
-      vehicle.addWheel(btVector3(x, 0, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.3f, tuning, z > 0);
-  for (int i = 0; i < 4; ++i) vehicle.applyEngineForce(333, i);
-  for (int i = 0; i < 100; ++i) world.stepSimulation(kDt, 0, kDt);
-  for (auto _ : state) world.stepSimulation(kDt, 0, kDt);
-  world.removeAction(&vehicle);
-  world.removeRigidBody(&chassis);
-  world.removeCollisionObject(&ground);
+  std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  bench::Treadmill treadmill = carTreadmill();
+  RawCar() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, &groundShape);
+    ground = std::make_unique<btRigidBody>(groundInfo);
+    ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addRigidBody(ground.get());
+    shell.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.4f, 0)), &box);
+    btVector3 inertia;
+    box.calculateLocalInertia(kCarMass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kCarMass, nullptr, &shell, inertia);
+    chassis = std::make_unique<btRigidBody>(info);
+    chassis->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, -kStretch / 2)));
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(chassis.get());
+    // Bullet's suspension constants are per unit of chassis mass.
+    tuning.m_suspensionStiffness = kSpring / kCarMass;
+    tuning.m_suspensionDamping = kDamper / kCarMass;
+    tuning.m_suspensionCompression = kDamper / kCarMass;
+    tuning.m_maxSuspensionTravelCm = kTravel * 100;
+    tuning.m_maxSuspensionForce = 4 * kCarMass * 9.81f;
+    raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), raycaster.get());
+    vehicle->setCoordinateSystem(0, 1, 2);
+    world.addAction(vehicle.get());
+    for (auto& place : kCarPlaces)
+      vehicle->addWheel(btVector3(place[0], 0, place[1]), btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel,
+                        kWheelRadius, tuning, place[1] > 0);
+  }
+  ~RawCar() {
+    world.removeAction(vehicle.get());
+    world.removeRigidBody(chassis.get());
+    world.removeRigidBody(ground.get());
+  }
+  Vec3 position() const {
+    const btVector3& p = chassis->getWorldTransform().getOrigin();
+    return Vec3(p.x(), p.y(), p.z());
+  }
+  void step() {
+    Vec3 shift = treadmill.shiftFor(position());
+    if (shift != Vec3(0)) {
+      btTransform pose = chassis->getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + btVector3(shift.x, shift.y, shift.z));
+      chassis->setWorldTransform(pose);
+      chassis->setInterpolationWorldTransform(pose);
+      treadmill.countLap();
+    }
+    // A wheel's engine force is its torque at the contact.
+    float drive = cruiseDrive(chassis->getLinearVelocity().z()) / kWheelRadius;
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) vehicle->applyEngineForce(drive, i);
+    world.stepSimulation(kDt, 0, kDt);
+  }
+  std::string problem() const {
+    int grounded = 0;
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) grounded += vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return carProblem(grounded, chassis->getLinearVelocity().z(), chassis->isActive(), position());
+  }
+};
+
+// Warms the car up, checks it is driving, times its steps, and checks it still is.
+template <class Car>
+void timeCar(benchmark::State& state) {
+  Car car;
+  for (int i = 0; i < kWarmUpSteps; ++i) car.step();
+  if (std::string p = car.problem(); !p.empty()) {
+    state.SkipWithError(("before timing: " + p).c_str());
+    return;
+  }
+  int laps = car.treadmill.laps();
+  for (auto _ : state) car.step();
+  if (std::string p = car.problem(); !p.empty()) state.SkipWithError(("after timing: " + p).c_str());
+  state.counters["laps"] = car.treadmill.laps() - laps;
 }
+
+// Our wheel colliders.
+void BM_WheelColliderCar(benchmark::State& state) { timeCar<LayerCar>(state); }
+BENCHMARK(BM_WheelColliderCar)->Unit(benchmark::kMicrosecond);
+
+// Bullet's raycast vehicle on the same ground, load and speed.
+void BM_RaycastVehicleCar(benchmark::State& state) { timeCar<RawCar>(state); }
 BENCHMARK(BM_RaycastVehicleCar)->Unit(benchmark::kMicrosecond);
 
 // A thousand rays straight down into the settled mixed scene.

@@ -1,6 +1,7 @@
 // The rider's frame on a ridden motorbike, and whole riding frames with the rider and the HUD.
 #include <benchmark/benchmark.h>
 
+#include "bench/RiddenBike.h"
 #include "content/cameras/FollowCameraRig.h"
 #include "content/hud/RidingHud.h"
 #include "content/motorbike/MotoTrack.h"
@@ -15,8 +16,13 @@ using namespace engine;
 
 namespace {
 
+// Where the ridden bike's straight on the MotoTrack starts (well clear of the parked row) and how
+// long it is before the treadmill carries the bike back.
+constexpr float kTrackStretchStart = 100;  // m along the road
+constexpr float kTrackStretch = 1000;      // m
+
 // Moto3 of the MotoTrack under way at full throttle with its rider, the follow camera and the HUD.
-game::BikeControl& ride(Runtime& rt) {
+bench::RiddenBike ride(Runtime& rt) {
   rt.loadSceneNow("MotoTrack", content::buildMotoTrack);
   rt.frame(0.02);
   SceneObject& moto = *rt.scene().find("Moto3");
@@ -28,14 +34,27 @@ game::BikeControl& ride(Runtime& rt) {
   follow.SetTarget(moto);
   content::addRidingHud(rt.scene(), follow, true).hud.SetTargett();
   rt.input().setScriptAxis("Vertical", 1);
-  for (int i = 0; i < 150; ++i) rt.frame(0.02);
-  return *bike;
+  Vec3 start = moto.transform().position() + moto.transform().forward() * kTrackStretchStart;
+  bench::RiddenBike r(rt, *bike, bench::Treadmill(start, moto.transform().forward(), kTrackStretch));
+  r.rideUp();
+  return r;
 }
 
-// The rider's own per-frame work: wheelie tracking, the crash ray, re-seating, the animator.
+// Skips the benchmark with the reason when the ride is not what it should time.
+bool checkRide(benchmark::State& state, const bench::RiddenBike& ride, const char* when) {
+  std::string p = ride.problem();
+  if (p.empty()) return true;
+  state.SkipWithError((std::string(when) + ": " + p).c_str());
+  return false;
+}
+
+// The rider's own per-frame work: wheelie tracking, the crash ray, re-seating, the animator,
+// taken again and again at one moment of the ride.
 void BM_RiderUpdate(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  game::BikeAnimation& rider = *ride(rt).bikeanim;
+  bench::RiddenBike r = ride(rt);
+  if (!checkRide(state, r, "before timing")) return;
+  game::BikeAnimation& rider = *r.bike().bikeanim;
   for (auto _ : state) rider.Update();
 }
 BENCHMARK(BM_RiderUpdate)->Unit(benchmark::kMicrosecond);
@@ -43,7 +62,8 @@ BENCHMARK(BM_RiderUpdate)->Unit(benchmark::kMicrosecond);
 // The HUD's per-frame work: keys, speed, gear and needle.
 void BM_RidingHudUpdate(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  ride(rt);
+  bench::RiddenBike r = ride(rt);
+  if (!checkRide(state, r, "before timing")) return;
   auto& hud = *rt.scene().findObjectOfType<game::BikeCamera>();
   for (auto _ : state) hud.Update();
 }
@@ -52,8 +72,12 @@ BENCHMARK(BM_RidingHudUpdate)->Unit(benchmark::kMicrosecond);
 // Whole headless frames at 50 per second: five parked bikes, one ridden with rider and HUD.
 void BM_RidingFrameWithRiderAndHud(benchmark::State& state) {
   Runtime rt(RuntimeOptions::quiet());
-  ride(rt);
-  for (auto _ : state) rt.frame(0.02);
+  bench::RiddenBike r = ride(rt);
+  if (!checkRide(state, r, "before timing")) return;
+  int laps = r.treadmill().laps();
+  for (auto _ : state) r.frame(0.02);
+  checkRide(state, r, "after timing");
+  state.counters["laps"] = r.treadmill().laps() - laps;
 }
 BENCHMARK(BM_RidingFrameWithRiderAndHud)->Unit(benchmark::kMicrosecond);
 

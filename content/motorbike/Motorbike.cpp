@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/frontend/BikeLook.h"
 #include "game/motorbike/BikeControl.h"
 #include "game/motorbike/FriendIK.h"
 #include "game/motorbike/PoliceLights.h"
@@ -48,6 +49,10 @@ constexpr Color kIndicatorAmber{1, 0.55f, 0.05f, 1};
 constexpr Vec3 kBoardingVolume{2.6f, 2.0f, 3.2f};
 constexpr float kBoardingVolumeHeight = 1.0f;  // centre above the ground
 constexpr float kParticleTintAlpha = 0.2f;     // strength the smoke and flame shaders are tuned to
+constexpr float kHeadLightDip = 12;            // degrees the beam points below level
+constexpr float kHeadLightIntensity = 1.8f;
+constexpr float kHeadLightRange = 14;  // m
+constexpr float kHeadLightCone = 50;   // full angle, degrees
 
 struct Parts {
   std::shared_ptr<Mesh> box = Mesh::box(Vec3(1));
@@ -230,7 +235,18 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   block(mainBody, "Frame", at(0, 0.8f, 0.05f), Vec3(0.12f, 0.1f, 1.0f), p.metal, euler(12, 0, 0));
   block(mainBody, "SwingarmLeft", at(-0.12f, 0.36f, -0.38f), Vec3(0.05f, 0.07f, 0.62f), p.metal, euler(-6, 0, 0));
   block(mainBody, "SwingarmRight", at(0.12f, 0.36f, -0.38f), Vec3(0.05f, 0.07f, 0.62f), p.metal, euler(-6, 0, 0));
-  block(mainBody, "HeadLamp", at(0, 0.98f, 0.73f), Vec3(0.16f, 0.1f, 0.04f), p.headLamp);
+  // The headlight: its glass and beam are the bike's own, so the garage can colour them.
+  auto headLampGlass = Material::make(p.headLamp->color(), name + "HeadLamp");
+  headLampGlass->setEmission(p.headLamp->getColor("_EmissionColor"));
+  block(mainBody, "HeadLamp", at(0, 0.98f, 0.73f), Vec3(0.16f, 0.1f, 0.04f), headLampGlass);
+  SceneObject& beam = child(mainBody, "HeadLight", at(0, 0.98f, 0.78f), euler(kHeadLightDip, 0, 0));
+  auto& headLight = beam.addComponent<Light>();
+  headLight.type = LightType::Spot;
+  headLight.color = Color(1, 0.97f, 0.9f);
+  headLight.intensity = kHeadLightIntensity;
+  headLight.range = kHeadLightRange;
+  headLight.spotAngle = kHeadLightCone;
+  headLight.halo = false;
   SceneObject& exhaust = child(mainBody, "Exhaust", at(0.19f, 0.46f, -0.42f), euler(80, 0, 0));
   exhaust.transform().setLocalScale(Vec3(1, 0.7f, 1));
   exhaust.addComponent<MeshRenderer>(p.pipe, p.chrome);
@@ -399,6 +415,12 @@ void build(SceneObject& root, const std::string& name, Color colour, bool police
   bike.IndicatorLeft = &indicatorLeft;
   bike.IndicatorRight = &indicatorRight;
 
+  // After the bike's controller, whose wheel colliders it tunes: the garage's options.
+  auto& look = root.addComponent<game::BikeLook>();
+  look.Paint = paint;
+  look.HeadLamp = headLampGlass;
+  look.HeadLight = &headLight;
+
   // After the bike's controller: the rider's frame, which stands a crashed bike up, runs last.
   buildBikeRider({&rider, &mainBody.transform(), &handleLeft.transform(), &handleRight.transform(),
                   &pegLeft.transform(), &pegRight.transform(), &lookAhead.transform(), &root.transform(), at(0, 0, 0)});
@@ -424,7 +446,7 @@ Prefab makeMotorbike(std::string name, Color colour, bool policeLights) {
   return prefab;
 }
 
-void placeMotorbikes(Scene& scene) {
+Prefab makeMotorbike(int n) {
   struct Look {
     Color colour;
     bool police;
@@ -434,6 +456,11 @@ void placeMotorbikes(Scene& scene) {
                                 {Color(0.95f, 0.7f, 0.05f), false},
                                 {Color(0.1f, 0.55f, 0.2f), false},
                                 {Color(0.92f, 0.92f, 0.95f), true}};
+  const Look& look = looks[(n - 1) % 5];
+  return makeMotorbike("Moto" + std::to_string(n), look.colour, look.police);
+}
+
+void placeMotorbikes(Scene& scene) {
   const float h = motorbikeTuning().rideHeight;
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i + 1);
@@ -443,7 +470,7 @@ void placeMotorbikes(Scene& scene) {
       pos = spot->transform().position();
       rot = spot->transform().rotation();
     }
-    scene.instantiate(makeMotorbike("Moto" + n, looks[i].colour, looks[i].police), pos + rot * Vec3(0, h, 0), rot);
+    scene.instantiate(makeMotorbike(i + 1), pos + rot * Vec3(0, h, 0), rot);
   }
 }
 

@@ -33,6 +33,9 @@ MotorbikeTuning& motorbikeTuning();
 // police add-on switches.
 engine::Prefab makeMotorbike(std::string name, engine::Color colour, bool policeLights = false);
 
+// "Moto<n>" (n 1 … 5) as the game has it: its paint, and on Moto5 the police lights.
+engine::Prefab makeMotorbike(int n);
+
 // The exhaust smoke and nitro flame materials every motorbike draws with.
 std::shared_ptr<engine::Material> motorbikeSmokeMaterial();
 std::shared_ptr<engine::Material> motorbikeNitroMaterial();

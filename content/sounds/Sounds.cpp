@@ -84,6 +84,15 @@ const Generator* find(std::string_view name) {
 
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 
+struct Cache {
+  std::mutex lock;
+  std::map<std::string, ClipPtr, std::less<>> clips;
+};
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
 }  // namespace
 
 const char* surfaceName(Surface s) {
@@ -109,13 +118,24 @@ ClipPtr generate(std::string_view name) {
 }
 
 ClipPtr byName(std::string_view name) {
-  static std::mutex lock;
-  static std::map<std::string, ClipPtr, std::less<>> cache;
-  std::lock_guard<std::mutex> hold(lock);
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  Cache& c = cache();
+  std::lock_guard<std::mutex> hold(c.lock);
+  if (auto it = c.clips.find(name); it != c.clips.end()) return it->second;
   ClipPtr clip = generate(name);
-  if (clip) cache.emplace(std::string(name), clip);
+  if (clip) c.clips.emplace(std::string(name), clip);
   return clip;
+}
+
+size_t cachedCount() {
+  Cache& c = cache();
+  std::lock_guard<std::mutex> hold(c.lock);
+  return c.clips.size();
+}
+
+void clearCache() {
+  Cache& c = cache();
+  std::lock_guard<std::mutex> hold(c.lock);
+  c.clips.clear();
 }
 
 void preloadAll() {

@@ -55,6 +55,11 @@ std::vector<std::string> names();
 void preloadAll();
 // A fresh, uncached copy (for checks that generation is deterministic).
 ClipPtr generate(std::string_view name);
+// How many sounds are in the cache.
+size_t cachedCount();
+// Empties the cache (clips in use live on with their users): benchmarks of start-up make every
+// sound again.
+void clearCache();
 
 }  // namespace sounds
 }  // namespace content

@@ -26,7 +26,6 @@ class PrefsStore {
   void deleteKey(std::string_view key);
   void deleteAll();
   // Every value at once: recordings keep them, replays start from them.
-  const auto& values() const { return values_; }
   void replaceAll(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values) {
     values_ = values;
     dirty_ = true;
@@ -36,6 +35,8 @@ class PrefsStore {
   // false when it could not be read at start (it is then never written over).
   bool save();
   bool dirty() const { return dirty_; }
+  // Every stored value by key, in key order (reports and recordings show them).
+  const auto& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
 
   // The default location: $XDG_DATA_HOME/dastrova or ~/.local/share/dastrova.

@@ -1,5 +1,7 @@
 #include "engine/core/Report.h"
 
+#include <variant>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -40,6 +42,15 @@ void writeObject(JsonWriter& w, const SceneObject& o) {
   w.endObject();
 }
 
+SceneObject* findInspected(Scene& s, std::string_view name) {
+  const size_t slash = name.find('/');
+  const std::string_view head = name.substr(0, slash);
+  SceneObject* o = s.find(head) ? s.find(head) : s.findIncludingInactive(head);
+  if (!o || slash == std::string_view::npos) return o;
+  Transform* below = o->transform().find(name.substr(slash + 1));
+  return below ? &below->object() : nullptr;
+}
+
 void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& names) {
   w.beginObject();
   w.key("frame");
@@ -52,10 +63,17 @@ void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& n
   w.beginObject();
   for (auto& n : names) {
     w.key(n);
-    if (SceneObject* o = rt.scene().find(n) ? rt.scene().find(n) : rt.scene().findIncludingInactive(n))
+    if (SceneObject* o = findInspected(rt.scene(), n))
       writeObject(w, *o);
     else
       w.null();
+  }
+  w.endObject();
+  w.key("prefs");
+  w.beginObject();
+  for (auto& [key, value] : rt.prefs().values()) {
+    w.key(key);
+    std::visit([&w](const auto& v) { writeValue(w, v); }, value);
   }
   w.endObject();
   w.endObject();

@@ -61,25 +61,37 @@ void SceneObject::refreshActive() {
   bool now = activeSelf_ && (!p || p->object().activeInHierarchy_);
   // Children's state depends only on ours and their own flags: nothing changes below an unchanged object.
   if (now == activeInHierarchy_ || destroying_) return;
-  {
-    activeInHierarchy_ = now;
-    if (now) {
-      if (!pendingWake_) wakeComponents();
-    } else {
-      for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->live_ || c == transform_) continue;
-        c->live_ = false;
-        scene_->guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-      }
-      // Routines stop with their object's deactivation.
-      for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scene_->runtime().scheduler().stopAll(*b);
-    }
+  if (now) {
+    // The whole tree is active before any of it wakes, so a parent's Awake and OnEnable find
+    // its children active; then each wakes, parents first.
+    std::vector<SceneObject*> woken;
+    markActive(woken);
+    for (SceneObject* o : woken)
+      if (o->activeInHierarchy_ && !o->pendingWake_) o->wakeComponents();
+    return;
   }
+  activeInHierarchy_ = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->live_ || c == transform_) continue;
+    c->live_ = false;
+    scene_->guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+  }
+  // Routines stop with their object's deactivation.
+  for (auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) scene_->runtime().scheduler().stopAll(*b);
   // Children may themselves be reparented by callbacks; walk a copy.
   std::vector<Transform*> kids = transform_->children();
   for (Transform* k : kids) k->object().refreshActive();
+}
+
+void SceneObject::markActive(std::vector<SceneObject*>& woken) {
+  Transform* p = transform_->parent();
+  bool now = activeSelf_ && (!p || p->object().activeInHierarchy_);
+  if (!now || activeInHierarchy_ || destroying_) return;
+  activeInHierarchy_ = true;
+  woken.push_back(this);
+  for (Transform* k : transform_->children()) k->object().markActive(woken);
 }
 
 }  // namespace engine

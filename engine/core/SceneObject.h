@@ -104,6 +104,8 @@ class SceneObject final : public Object {
   }
   // Recomputes active-in-hierarchy for this subtree and runs the callbacks of the change.
   void refreshActive();
+  // Marks this object and the children that become active with it, parents first.
+  void markActive(std::vector<SceneObject*>& woken);
   void wakeComponents();
 
   Scene* scene_;

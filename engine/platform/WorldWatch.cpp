@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -121,7 +122,7 @@ std::string WorldWatch::check(Runtime& rt) {
     if (std::string why = judge(rt, *o); !why.empty()) return why;
   }
   for (auto& name : inspected_) {
-    SceneObject* o = scene.findIncludingInactive(name);
+    SceneObject* o = findInspected(scene, name);
     if (!o) continue;
     if (std::string why = judge(rt, *o); !why.empty()) return why;
   }

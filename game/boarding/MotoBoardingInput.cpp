@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/boarding/EnterExitMotoHandler.h"
+#include "game/frontend/UiLanguage.h"
 #include "game/input/GameManagerAndUI.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr const char* kRidePrompt = "Press [F] to ride the motorbike";
+constexpr LocalText kRidePrompt{"برای سوار شدن بر موتور [F] را بزنید", "Press [F] to ride the motorbike"};
 }  // namespace
 
 void MotoBoardingInput::Update() {
@@ -32,7 +33,7 @@ void MotoBoardingInput::Update() {
   const bool mobile = Game && Game->IsMobile;
   if (EnterButton && EnterButton->activeSelf() != (mobile && AtMoto)) EnterButton->setActive(mobile && AtMoto);
   if (Prompt) {
-    const char* want = (!mobile && AtMoto) ? kRidePrompt : "";
+    const char* want = (!mobile && AtMoto) ? kRidePrompt.shown() : "";
     if (Prompt->text != want) Prompt->text = want;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/character/pending/Weapon.h"
+#include "game/frontend/UiLanguage.h"
 #include "game/input/Touchfield.h"
 
 namespace game {
@@ -19,9 +20,9 @@ constexpr float kCrosshairEaseRate = 5;     // per second, back to the rest size
 constexpr float kSpreadToCrosshair = 3;     // crosshair units per unit of spread, before sensibility
 const Color kAmmoColor{1, 1, 1, 1};
 const Color kNoAmmoColor{1, 0, 0, 1};
-constexpr const char* kPickupPrompt = "Press [F] to pick up weapon";
-constexpr const char* kVehiclePrompt = "Press [F] to drive the vehicle";
-constexpr const char* kNoAmmoText = "No ammo";
+constexpr LocalText kPickupPrompt{"برای برداشتن سلاح [F] را بزنید", "Press [F] to pick up weapon"};
+constexpr LocalText kVehiclePrompt{"برای رانندگی [F] را بزنید", "Press [F] to drive the vehicle"};
+constexpr LocalText kNoAmmoText{"بدون مهمات", "No ammo"};
 
 void setVisible(const Handle<SceneObject>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -60,8 +61,8 @@ void GameManagerAndUI::Update() {
 
   if (ShowInteractText && InteractText && p) {
     std::string prompt;
-    if (p->ToPickupWeapon) prompt = kPickupPrompt;
-    if (p->ToEnterVehicle) prompt = kVehiclePrompt;
+    if (p->ToPickupWeapon) prompt = kPickupPrompt.shown();
+    if (p->ToEnterVehicle) prompt = kVehiclePrompt.shown();
     InteractText->text = prompt;
   }
 }
@@ -97,7 +98,7 @@ void GameManagerAndUI::DisplayWeaponInfo() {
       BulletsCount->text = std::to_string(w->BulletsAmounts) + "/" + std::to_string(w->TotalBullets);
       BulletsCount->color = kAmmoColor;
     } else {
-      BulletsCount->text = kNoAmmoText;
+      BulletsCount->text = kNoAmmoText.shown();
       BulletsCount->color = kNoAmmoColor;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
@@ -217,7 +218,11 @@ TEST_F(Boarding, FGetsOnAtABikeAndOffWhileRidingWithAPromptOnFoot) {
   for (int n = 1; n <= 5; ++n) EXPECT_FALSE(bike(n).enabled());
   EXPECT_EQ(input.Prompt->text, "");
 
+  // The prompt reads in the chosen language, Farsi until English is chosen.
   standAtBike(5);
+  EXPECT_EQ(input.Prompt->text, "برای سوار شدن بر موتور [F] را بزنید");
+  Prefs::setInt("Lang", 1);
+  frames(1);
   EXPECT_EQ(input.Prompt->text, "Press [F] to ride the motorbike");
   EXPECT_FALSE(input.EnterButton->activeSelf());  // the desktop has no on-screen enter button
   pressInteract();

@@ -161,6 +161,39 @@ TEST_F(Fixture, ChildrenFollowTheirParentsActivation) {
   EXPECT_EQ(take(), (std::vector<std::string>{"p.OnEnable"}));
 }
 
+namespace {
+// A parent's Awake and OnEnable find the children that activate with it already active.
+class ChildCheck : public Behaviour {
+ public:
+  Handle<SceneObject> child;
+  bool childActiveAtAwake = false, childActiveAtEnable = false;
+  void Awake() override { childActiveAtAwake = child->activeInHierarchy(); }
+  void OnEnable() override { childActiveAtEnable = child->activeInHierarchy(); }
+};
+}  // namespace
+
+TEST_F(Fixture, ActivatingATreeMakesItAllActiveBeforeWakingItParentsFirst) {
+  SceneObject *parent = nullptr, *child = nullptr, *off = nullptr;
+  ChildCheck* check = nullptr;
+  rt.loadSceneNow("t", [&](Scene& s) {
+    parent = &s.createObject("P");
+    child = &s.createObject("C", &parent->transform());
+    off = &s.createObject("Off", &parent->transform());
+    check = &parent->addComponent<ChildCheck>();
+    check->child = child;
+    child->addComponent<Probe>().tagName = "child";
+    off->addComponent<Probe>().tagName = "off";
+    off->setActive(false);
+    parent->setActive(false);
+  });
+  take();
+  parent->setActive(true);
+  EXPECT_TRUE(check->childActiveAtAwake);
+  EXPECT_TRUE(check->childActiveAtEnable);
+  EXPECT_EQ(take(), (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+  EXPECT_FALSE(off->activeInHierarchy());  // its own flag keeps it out
+}
+
 TEST_F(Fixture, DestructionIsDeferredAndHandlesEmptyAfterwards) {
   SceneObject* obj = nullptr;
   rt.loadSceneNow("t", [&](Scene& s) {

@@ -1,5 +1,6 @@
 #include "HudFixture.h"
 #include "content/Scenes.h"
+#include "engine/core/Prefs.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/UiSystem.h"
 #include "game/character/pending/Weapon.h"
@@ -28,6 +29,7 @@ class GameHudTest : public HudTest {
 
 TEST_F(GameHudTest, AmmunitionReadsMagazineOverReserveOrNoAmmo) {
   build(false, true);
+  Prefs::setInt("Lang", 1);
   frame();
   struct Case {
     int magazine, reserve;
@@ -44,6 +46,11 @@ TEST_F(GameHudTest, AmmunitionReadsMagazineOverReserveOrNoAmmo) {
     EXPECT_EQ(text("BulletsCount").color, c.color) << c.shown;
     EXPECT_EQ(text("WeaponName").text, "Pistol");
   }
+  // In Farsi, the authored language, the empty magazine reads in Farsi.
+  Prefs::setInt("Lang", 0);
+  armWith("Pistol", 0, 0);
+  frame();
+  EXPECT_EQ(text("BulletsCount").text, "بدون مهمات");
   player().WeaponInUse.reset();
   frame();
   EXPECT_EQ(text("BulletsCount").text, "");
@@ -53,20 +60,25 @@ TEST_F(GameHudTest, AmmunitionReadsMagazineOverReserveOrNoAmmo) {
 TEST_F(GameHudTest, VehiclePromptWinsOverPickup) {
   build(false, true);
   frame();
+  // The prompt is in the chosen language: English when "Lang" is not 0, Farsi otherwise.
   struct Case {
     bool pickup, vehicle;
-    const char* prompt;
+    const char* english;
+    const char* farsi;
   } cases[] = {
-      {true, false, "Press [F] to pick up weapon"},
-      {true, true, "Press [F] to drive the vehicle"},
-      {false, true, "Press [F] to drive the vehicle"},
-      {false, false, ""},
+      {true, false, "Press [F] to pick up weapon", "برای برداشتن سلاح [F] را بزنید"},
+      {true, true, "Press [F] to drive the vehicle", "برای رانندگی [F] را بزنید"},
+      {false, true, "Press [F] to drive the vehicle", "برای رانندگی [F] را بزنید"},
+      {false, false, "", ""},
   };
-  for (const Case& c : cases) {
-    player().ToPickupWeapon = c.pickup;
-    player().ToEnterVehicle = c.vehicle;
-    frame();
-    EXPECT_EQ(text("InteractText").text, c.prompt);
+  for (int lang : {1, 0, 2}) {
+    Prefs::setInt("Lang", lang);
+    for (const Case& c : cases) {
+      player().ToPickupWeapon = c.pickup;
+      player().ToEnterVehicle = c.vehicle;
+      frame();
+      EXPECT_EQ(text("InteractText").text, lang ? c.english : c.farsi) << "Lang " << lang;
+    }
   }
 }
 

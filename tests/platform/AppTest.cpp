@@ -74,3 +74,28 @@ TEST(App, HeadlessRefusesScreenshots) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("--screenshot needs a window"), std::string::npos) << r.output;
 }
+
+TEST(App, AWindowStartsInTheGarageAndHeadlessRunsAndTheRideShortcutInTheHub) {
+  const std::string report = ::testing::TempDir() + "/start.json";
+  struct Case {
+    const char* env;
+    const char* args;
+    const char* scene;
+  } cases[] = {
+      {"SDL_VIDEODRIVER=offscreen", "--frames 1", "Garage"},
+      {"", "--headless --frames 1", "Hub"},
+      {"SDL_VIDEODRIVER=offscreen", "--frames 1 --ride Moto2", "Hub"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(report);
+    Result r = run(c.env, std::string(c.args) + " --report " + report);
+    ASSERT_EQ(r.code, 0) << c.args << "\n" << r.output;
+    FILE* f = std::fopen(report.c_str(), "r");
+    ASSERT_NE(f, nullptr) << c.args;
+    char buf[256] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_NE(std::string(buf, n).find(std::string("\"scene\": \"") + c.scene + "\""), std::string::npos)
+        << c.args << ": " << buf;
+  }
+}

@@ -56,7 +56,8 @@ class Session : public ::testing::Test {
   }
   ~Session() override { fs::remove_all(dir); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
-  std::string data() const { return " --data-dir " + path("data"); }
+  // Each run starts from no preferences, as a new player does.
+  std::string data(const std::string& run) const { return " --data-dir " + path("data-" + run); }
 };
 
 struct Refusal {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Session, TheMonkeyRepeatsItselfFromItsSeed) {
   auto report = [&](const char* seed, const char* name) {
     Result r = run("--headless --frames 240 --monkey " + std::string(seed) +
-                   " --inspect Player,Moto1,HudCanvas --report " + path(name) + data());
+                   " --inspect Player,Moto1,HudCanvas --report " + path(name) + data(name));
     EXPECT_EQ(r.code, 0) << r.output;
     return readAll(dir / name);
   };
@@ -119,7 +120,7 @@ TEST_F(Session, TheMonkeyRepeatsItselfFromItsSeed) {
 // A monkey session recorded and replayed: every hash matches. A changed engine seed, or another
 // monkey's input under these hashes, is caught at the first frame.
 TEST_F(Session, ARecordingReplaysExactlyAndAChangedSeedIsCaughtAtItsFirstFrame) {
-  Result rec = run("--headless --frames 240 --monkey 9 --record " + path("m9.rec") + data());
+  Result rec = run("--headless --frames 240 --monkey 9 --record " + path("m9.rec") + data("m9"));
   ASSERT_EQ(rec.code, 0) << rec.output;
   Result replay = run("--replay " + path("m9.rec"));
   EXPECT_EQ(replay.code, 0) << replay.output;
@@ -134,7 +135,7 @@ TEST_F(Session, ARecordingReplaysExactlyAndAChangedSeedIsCaughtAtItsFirstFrame) 
   EXPECT_EQ(changed.code, 3) << changed.output;
   EXPECT_NE(changed.output.find("replay differs at frame 1 "), std::string::npos) << changed.output;
 
-  ASSERT_EQ(run("--headless --frames 240 --monkey 10 --record " + path("m10.rec") + data()).code, 0);
+  ASSERT_EQ(run("--headless --frames 240 --monkey 10 --record " + path("m10.rec") + data("m10")).code, 0);
   std::string other = readAll(dir / "m10.rec");
   auto ours = linesOf(text, "hash"), theirs = linesOf(other, "hash");
   ASSERT_EQ(ours.size(), theirs.size());
@@ -145,13 +146,13 @@ TEST_F(Session, ARecordingReplaysExactlyAndAChangedSeedIsCaughtAtItsFirstFrame) 
   EXPECT_NE(spliced.output.find("replay differs at frame 1 "), std::string::npos) << spliced.output;
 
   // A recording is also a script.
-  Result asScript = run("--headless --frames 240 --script " + path("m9.rec") + data());
+  Result asScript = run("--headless --frames 240 --script " + path("m9.rec") + data("script"));
   EXPECT_EQ(asScript.code, 0) << asScript.output;
 }
 
 // A windowed session (off screen, frame times from the wall clock) replays headless exactly.
 TEST_F(Session, AWindowedSessionReplaysHeadless) {
-  Result rec = run("--frames 90 --monkey 2 --record " + path("w.rec") + data());
+  Result rec = run("--frames 90 --monkey 2 --record " + path("w.rec") + data("window"));
   ASSERT_EQ(rec.code, 0) << rec.output;
   EXPECT_NE(readAll(dir / "w.rec").find(" window\n"), std::string::npos);
   Result replay = run("--replay " + path("w.rec"), "-u DISPLAY -u SDL_VIDEODRIVER");

@@ -33,8 +33,8 @@ float Monkey::between(float lo, float hi) { return lo + static_cast<float>(unifo
 
 void Monkey::pollDevices() {
   InputState& in = rt_.input();
-  if (rt_.scene().name() != scene_) {
-    scene_ = rt_.scene().name();
+  if (rt_.sceneLoads() != scene_) {
+    scene_ = rt_.sceneLoads();
     uiPressed_.clear();
   }
   const Settings& s = settings;
@@ -89,7 +89,8 @@ void Monkey::changeUi() {
   // Release a held control now and then, else press one of the scene's controls.
   if (!uiPressed_.empty() && uniform() < 0.5) {
     size_t i = static_cast<size_t>(pick(static_cast<int>(uiPressed_.size())));
-    in.queueUiPress({uiPressed_[i], false});
+    // A control hidden since its press has nothing left to release.
+    if (rt_.scene().find(uiPressed_[i])) in.queueUiPress({uiPressed_[i], false});
     uiPressed_.erase(uiPressed_.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }

@@ -47,7 +47,7 @@ class Monkey : public FrameSystem {
   std::vector<std::string> axes_;       // named axes and buttons of the input settings
   std::vector<bool> fingersDown_;       // by finger id
   std::vector<std::string> uiPressed_;  // controls it holds pressed
-  std::string scene_;                   // the scene its presses belong to
+  uint64_t scene_ = 0;                  // the scene (by load count) its presses belong to
 };
 
 }  // namespace engine

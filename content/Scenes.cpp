@@ -13,6 +13,7 @@
 #include "content/frontend/GarageScene.h"
 #include "content/frontend/HubFrontEnd.h"
 #include "content/hub/HubScene.h"
+#include "content/hub/LevelFlow.h"
 #include "content/hud/OnFootHud.h"
 #include "content/hud/RidingHud.h"
 #include "content/motorbike/CrashWall.h"
@@ -33,6 +34,7 @@ void registerScenes(engine::SceneRegistry& registry) {
     addOnFootHud(s);
     addPlayerCharacter(s);
     addCharacterCamera(s);
+    addLevelFlow(s);
     addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName), [&s](game::BikeCameraFallow& follow) {
                       RidingHud hud = addRidingHud(s, follow);
                       return BoardingScene::RidingHud{&hud.canvas, &hud.hud};
@@ -40,7 +42,15 @@ void registerScenes(engine::SceneRegistry& registry) {
     addHubFrontEnd(s);
   });
   registry.add(kGarageSceneName, buildGarageScene);
-  registry.add("Yard", buildYard);
+  // The second world, through the Hub's portal: the player on foot and the way back.
+  registry.add("Yard", [](engine::Scene& s) {
+    buildYard(s);
+    addOnFootHud(s);
+    addPlayerCharacter(s);
+    addCharacterCamera(s);
+    addLevelFlow(s);
+    addHubFrontEnd(s);
+  });
   registry.add("Empty", [](engine::Scene&) {});
   registry.add("RenderDemo", buildRenderDemo);
   registry.add("UiDemo", buildUiDemo);

@@ -3,12 +3,15 @@
 #include "content/character/PunchEffect.h"
 #include "content/humanoid/HumanoidControllers.h"
 #include "content/humanoid/HumanoidMeshes.h"
+#include "content/humanoid/HumanoidRagdoll.h"
 #include "content/humanoid/HumanoidRig.h"
 #include "content/sounds/Sounds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
+#include "game/character/AdvancedRagdollController.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/character/pending/WeaponAimRotationCenter.h"
 
@@ -60,6 +63,12 @@ void buildCharacter(SceneObject& root) {
   Humanoid h = buildHumanoid(root, HumanoidLook::player());
   h.animator->setController(characterController());
   attachShapeRenderers(root);
+  // On "Ragdoll", which the capsule on "Player" never touches.
+  RagdollSettings ragdoll;
+  ragdoll.layer = Layers::instance().nameToLayer("Ragdoll");
+  ragdoll.steadyLimbs = true;
+  ragdoll.bounciness = 0.5f;
+  buildHumanoidRagdoll(*h.animator, ragdoll);
 
   auto& body = root.addComponent<RigidBody>();
   body.mass = kMass;
@@ -100,6 +109,10 @@ void buildCharacter(SceneObject& root) {
   c.GroundCheckSize = kGroundBoxHalfHeight;
   c.CrosshairHitMask = maskOf({"Default", "Terrain", "Walls", "Vehicle", "Vehicle Mesh Collider", "Ragdoll"});
   addFootsteps(c);
+  // Death throws the body down as a ragdoll in slow motion; G does it on foot at any time.
+  c.RagdollWhenDie = true;
+  c.SlowmotionWhenDie = true;
+  root.addComponent<game::AdvancedRagdollController>().RagdollWhenPressKeyG = true;
 }
 
 }  // namespace
@@ -111,8 +124,12 @@ SceneObject& addPlayerCharacter(Scene& scene, Vec3 position, Quat rotation) {
 }
 
 SceneObject& addPlayerCharacter(Scene& scene) {
-  if (SceneObject* spawn = scene.find(kSpawnPointName))
-    return addPlayerCharacter(scene, spawn->transform().position(), spawn->transform().rotation());
+  // Come from another scene, the player steps out where its way in arrives.
+  const std::string& from = scene.runtime().previousSceneName();
+  SceneObject* spawn = nullptr;
+  if (!from.empty() && from != scene.name()) spawn = scene.find(std::string(kSpawnPointName) + " " + from);
+  if (!spawn) spawn = scene.find(kSpawnPointName);
+  if (spawn) return addPlayerCharacter(scene, spawn->transform().position(), spawn->transform().rotation());
   return addPlayerCharacter(scene, Vec3(0), Quat(1, 0, 0, 0));
 }
 

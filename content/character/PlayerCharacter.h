@@ -14,7 +14,8 @@ inline constexpr const char* kSpawnPointName = "SpawnPoint";
 
 engine::Prefab playerCharacterPrefab();
 // Instantiates the character on the scene's "SpawnPoint" (its position and heading), or at the
-// origin when the scene has none.
+// origin when the scene has none; entered from another scene, on "SpawnPoint <that scene>" where
+// the scene has one.
 engine::SceneObject& addPlayerCharacter(engine::Scene& scene);
 engine::SceneObject& addPlayerCharacter(engine::Scene& scene, engine::Vec3 position, engine::Quat rotation);
 

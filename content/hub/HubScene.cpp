@@ -7,6 +7,7 @@
 
 #include "content/debug/DebugOverlay.h"
 #include "content/debug/FreeFlyCamera.h"
+#include "content/hub/HubAttractions.h"
 #include "content/hub/HubLayout.h"
 #include "content/prefabs/Palette.h"
 #include "content/prefabs/Prefabs.h"
@@ -187,6 +188,7 @@ void buildHub(Scene& s) {
     buildSignpost(s, L.signs[i], m, lettering.bands[L.reservedAreas.size() + i], &signs.transform());
 
   for (auto& z : L.zones) buildZone(s, z, m);
+  buildHubAttractions(s, L, m);
   for (auto& row : L.lamps) buildLampRow(s, row, m, &town.transform());
   buildTrees(s, scatterTrees(L, terrain), m);
 

@@ -1,4 +1,4 @@
-// The Yard: a small walled practice yard, the second scene that level transitions load.
+// The Yard: a small walled practice yard, the second scene, through the Hub's portal and back.
 
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubScene.h"
@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderWorld.h"
+#include "game/frontend/SimpleLevelTransition.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ using namespace engine;
 namespace {
 constexpr float kYardHalfSize = 40;    // metres
 constexpr float kYardWallHeight = 20;  // metres
+constexpr float kPortalNorth = 32;     // metres: where the portal back to the Hub stands
 }  // namespace
 
 void buildYard(Scene& s) {
@@ -50,6 +52,16 @@ void buildYard(Scene& s) {
   buildRamp(s, ramp, m);
 
   makePiece(s, "SpawnPoint", "Untagged", layer::kDefault, {Vec3(-4, 0.05f, -24), 0});
+
+  // The way back to the Hub: a portal at the north end of the lane, its front to the south.
+  PortalFrameSettings gate;
+  gate.position = Vec3(0, 0, kPortalNorth);
+  gate.yawDegrees = 180;
+  buildPortalFrame(s, gate, m);
+  SceneObject& back = makePiece(s, "PortalToHub", "Untagged", layer::kIgnoreRaycast,
+                                {gate.position + Vec3(0, gate.innerHeight * 0.5f, 0), gate.yawDegrees});
+  addBox(back, Vec3(0), Vec3(gate.innerWidth, gate.innerHeight, 1), true);
+  back.addComponent<game::SimpleLevelTransition>().DesiredLevelName = "Hub";
 
   SceneObject& cam = s.createObject("DebugCamera");
   cam.addComponent<Camera>();

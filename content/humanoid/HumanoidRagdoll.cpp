@@ -76,6 +76,17 @@ void addCollider(engine::SceneObject& o, const Part& p) {
   }
 }
 
+// A limb's moments about its bone's axes: a rod's about the two across its length, and about
+// its length half of those. A thin capsule's own moment about its length is so small that the
+// joint's twist limit makes it spin and shake instead of resting.
+Vec3 limbInertia(const Part& p, float mass) {
+  constexpr float kAlongShare = 0.5f;
+  const float r = p.size.x, l = p.size.y;
+  const float across = mass * (3 * r * r + l * l) / 12;
+  const float along = across * kAlongShare;
+  return p.shape == Shape::CapsuleX ? Vec3(along, across, across) : Vec3(across, along, across);
+}
+
 }  // namespace
 
 void buildHumanoidRagdoll(engine::Animator& animator, const RagdollSettings& settings) {
@@ -91,6 +102,9 @@ void buildHumanoidRagdoll(engine::Animator& animator, const RagdollSettings& set
     body.isKinematic = settings.startKinematic;
     body.angularDrag = 0.5f;
     addCollider(o, p);
+    o.getComponent<engine::Collider>()->bounciness = settings.bounciness;
+    if (settings.steadyLimbs && (p.shape == Shape::CapsuleX || p.shape == Shape::CapsuleY))
+      body.setInertiaTensor(limbInertia(p, body.mass));
     if (p.bone == HumanBone::Hips) continue;
     // The nearest body up the hierarchy holds this one.
     engine::RigidBody* parentBody = nullptr;

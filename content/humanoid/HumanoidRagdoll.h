@@ -13,6 +13,12 @@ struct RagdollSettings {
   // a character's own capsule belongs on a layer that does not collide with this one.
   int layer = -1;
   bool startKinematic = true;  // false: a limp body from the first step
+  // Limbs turn about their length as if they were thicker, so a body that must come to rest
+  // (the player's, which gets up when it does) lies still instead of shaking.
+  bool steadyLimbs = false;
+  // Restitution of the parts; the physics multiplies it with the ground's, so it only shows on
+  // springy ground (a trampoline's mat) and never on plain ground of 0.
+  float bounciness = 0;
 };
 
 // Adds the ragdoll to the bones of a humanoid built by buildHumanoid (bones missing from the

@@ -57,6 +57,8 @@ void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& n
   w.value(static_cast<long long>(rt.clock().frameCount()));
   w.key("time");
   w.value(rt.clock().time());
+  w.key("levelTime");
+  w.value(rt.clock().timeSinceLevelLoad());
   w.key("scene");
   w.value(rt.scene().name());
   w.key("objects");

@@ -74,6 +74,7 @@ Scene& Runtime::loadSceneNow(std::string name, const SceneRegistry::Builder& bui
 void Runtime::replaceScene(std::string name, const SceneRegistry::Builder* build) {
   // Copy the builder: the registry entry stays, but a builder may register scenes itself.
   SceneRegistry::Builder b = build ? *build : SceneRegistry::Builder();
+  previousScene_ = scene_->name();
   scene_->clear();
   scheduler_.clear();
   scene_ = std::make_unique<Scene>(*this, std::move(name));

@@ -58,14 +58,16 @@ class Runtime {
 
   // The active scene (an empty one named "" before any was loaded).
   Scene& scene() { return *scene_; }
+  // The name of the scene the active one replaced ("" for the first); a reload gives its own.
+  const std::string& previousSceneName() const { return previousScene_; }
+  // Grows by one with every scene load, so systems can drop what they kept for the last scene.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   // Loads a registered scene at the end of the current frame; false for an unknown name.
   bool loadScene(std::string_view name);
   // Replaces the active scene at once (start-up and tests).
   Scene& loadSceneNow(std::string_view name);
   // Builds an unregistered scene at once (tests).
   Scene& loadSceneNow(std::string name, const SceneRegistry::Builder& build);
-  // Scenes loaded so far: a change tells a new scene from the same one, even under the same name.
-  uint64_t sceneLoads() const { return sceneLoads_; }
 
   // Global systems (devices, renderer, audio) take part in every frame in the order added.
   template <class T>
@@ -103,6 +105,7 @@ class Runtime {
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
+  std::string previousScene_;
   uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
 };

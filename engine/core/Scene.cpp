@@ -19,7 +19,11 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
     ref.transform().setParent(parent, false);
     ref.activeInHierarchy_ = parent->object().activeInHierarchy_;
   }
-  if (buildDepth_ > 0) {
+  if (unloading_) {
+    // Made by a teardown callback: it never wakes, so it never joins physics, audio or the
+    // frame, and goes with the scene.
+    ref.pendingWake_ = true;
+  } else if (buildDepth_ > 0) {
     ref.pendingWake_ = true;
     pendingWake_.push_back(&ref);
   }
@@ -262,9 +266,16 @@ void Scene::destroyNow(SceneObject& root) {
 }
 
 void Scene::clear() {
+  unloading_ = true;
   std::vector<SceneObject*> rootsNow = roots();
   for (SceneObject* r : rootsNow)
     if (!r->destroying_) destroyNow(*r);
+  // What the teardown made never woke: nothing else refers to it.
+  fixedList_.clear();
+  updateList_.clear();
+  lateList_.clear();
+  startQueue_.clear();
+  pendingWake_.clear();
   objects_.clear();
   destroyQueue_.clear();
   delayedDestroys_.clear();

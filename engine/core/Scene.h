@@ -126,7 +126,8 @@ class Scene {
   void dispatchUpdate();
   void dispatchLateUpdate();
   void flushDestroyed();
-  // Destroys every object at once (scene unload).
+  // Destroys every object at once (scene unload). Objects that teardown callbacks make go too,
+  // without ever waking.
   void clear();
 
   // Runs a callback of a component, logging (once per component and callback) what it throws.
@@ -174,6 +175,7 @@ class Scene {
   std::vector<Handle<Object>> destroyQueue_;
   bool listsDirty_ = false;
   int buildDepth_ = 0;
+  bool unloading_ = false;  // clear() has begun: new objects stay asleep
   int dispatchDepth_ = 0;
   std::vector<std::pair<uint64_t, std::string>> reportedFailures_;
 };

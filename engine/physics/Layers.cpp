@@ -12,6 +12,8 @@ constexpr std::pair<int, const char*> kDefaultNames[] = {
     {13, "Bullet"}, {14, "Weapon"},       {15, "Ragdoll"},       {16, "Trigger"},
 };
 const std::string kNoName;
+constexpr int kPlayerLayer = 11;
+constexpr int kRagdollLayer = 15;
 }  // namespace
 
 Layers& Layers::instance() {
@@ -23,6 +25,9 @@ void Layers::resetDefaults() {
   for (auto& n : names_) n.clear();
   for (auto& [layer, name] : kDefaultNames) names_[static_cast<size_t>(layer)] = name;
   matrix_.fill(kAllLayers);
+  // A character's capsule stands in its own ragdoll's bones and follows them when they fall:
+  // the two never push each other.
+  setCollision(kPlayerLayer, kRagdollLayer, false);
   ++version_;
 }
 
@@ -53,9 +58,10 @@ void Layers::setCollision(int a, int b, bool collide) {
     else
       matrix_[static_cast<size_t>(x)] &= ~(1u << y);
   };
+  const auto before = matrix_;
   set(a, b);
   set(b, a);
-  ++version_;
+  if (matrix_ != before) ++version_;
 }
 
 LayerMask Layers::collisionMask(int layer) const {

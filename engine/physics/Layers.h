@@ -35,7 +35,8 @@ class Layers {
   // Grows whenever the matrix changes, so worlds can refilter their pairs.
   uint64_t version() const { return version_; }
 
-  // Back to the engine's names and a matrix where every layer collides with every other.
+  // Back to the engine's names and a matrix where every layer collides with every other, but
+  // "Player" with "Ragdoll".
   void resetDefaults();
 
  private:

@@ -36,6 +36,16 @@ void Screen::setResolution(int w, int h, bool fs) {
   d.requestedFullScreen = fs;
 }
 
+void Screen::setRenderResolution(int w, int h) {
+  DisplayState& d = state();
+  const bool windowSize = w <= 0 || h <= 0;
+  d.renderWidth = windowSize ? 0 : w;
+  d.renderHeight = windowSize ? 0 : h;
+}
+
+int Screen::renderWidth() { return state().renderWidth > 0 ? state().renderWidth : width(); }
+int Screen::renderHeight() { return state().renderHeight > 0 ? state().renderHeight : height(); }
+
 int Screen::nativeWidth() { return state().nativeWidth; }
 int Screen::nativeHeight() { return state().nativeHeight; }
 

@@ -5,11 +5,22 @@
 
 #include <string>
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 class Runtime;
+
+// A screen or frame size.
+struct Resolution {
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+  static void describe(Describer<Resolution>& d) {
+    d.field("width", &Resolution::width);
+    d.field("height", &Resolution::height);
+  }
+};
 
 class DisplayState : public FrameSystem {
  public:
@@ -24,6 +35,9 @@ class DisplayState : public FrameSystem {
   bool resolutionRequested = false;
   int requestedWidth = 0, requestedHeight = 0;
   bool requestedFullScreen = false;
+  // The game's 3D frame is drawn at this many pixels and scaled to the window; 0 draws it at the
+  // window's own size. A window keeps the height and takes the width from its own shape.
+  int renderWidth = 0, renderHeight = 0;
   // Whether a window applies these (false headless).
   bool windowed = false;
   // The display's own size in pixels (the screen size headless).
@@ -36,6 +50,10 @@ struct Screen {
   static bool fullScreen();
   static void setFullScreen(bool on);
   static void setResolution(int width, int height, bool fullScreen);
+  // The size the game's frame is drawn at before it is scaled to the screen (0 0: the screen's).
+  static void setRenderResolution(int width, int height);
+  static int renderWidth();
+  static int renderHeight();
   // The display's native size.
   static int nativeWidth();
   static int nativeHeight();

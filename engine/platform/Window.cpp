@@ -168,6 +168,7 @@ void Window::applyDisplay() {
   rt_.input().setScreenSize(Vec2(static_cast<float>(width_), static_cast<float>(height_)));
   renderer_->setFramebufferSize(width_, height_);
   renderer_->setAntiAliasing(d.antiAliasing);
+  renderer_->setRenderHeight(d.renderHeight);
 }
 
 void Window::pollDevices() { applyDisplay(); }

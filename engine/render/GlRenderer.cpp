@@ -91,8 +91,13 @@ void pushInstance(std::vector<float>& out, const Item& it) {
 struct GlRenderer::Impl {
   Runtime& rt;
   bool gles = false;
-  int width = 1280, height = 720;
+  int width = 1280, height = 720;  // the window's drawable, pixels
   int samples = 0;
+  int renderHeight = 0;      // pixels the 3D frame is asked to have in height; 0: the window's
+  int maxTargetSize = 4096;  // pixels, the largest drawing target the context makes
+  // This frame's 3D pass: its size in pixels and the framebuffer it draws into.
+  int drawWidth = 1280, drawHeight = 720;
+  unsigned drawTarget = 0;
 
   gl::ResourceCache cache;
   // Lit surfaces: [0] untextured, [1] textured.
@@ -103,6 +108,7 @@ struct GlRenderer::Impl {
   GLuint spriteVao = 0, spriteVbo = 0, lineVao = 0, lineVbo = 0;
   gl::ShadowMap shadowMap;
   gl::MsaaTarget msaa;
+  gl::ScaledTarget scaledTarget;
   gl::LightTiles lightTiles;
 
   // Static batches of the current scene.
@@ -126,6 +132,7 @@ struct GlRenderer::Impl {
   };
   std::vector<BatchSource> batchSources;
   int64_t frames = 0;
+  uint64_t sweptAtLoad = 0;  // the runtime's scene-load count at the last cache sweep
 
   std::vector<Item> items, transparent;
   std::vector<float> instanceData, spriteData[2], lineData;
@@ -246,6 +253,9 @@ bool GlRenderer::init(std::string& error) {
   };
   dynamicVao(m.spriteVao, m.spriteVbo, kFloatsPerSprite, true);
   dynamicVao(m.lineVao, m.lineVbo, kFloatsPerLine, false);
+  GLint maxRenderbuffer = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+  if (maxRenderbuffer > 0) m.maxTargetSize = maxRenderbuffer;
   if (glGetError() != GL_NO_ERROR) {
     error = "setting up the renderer's GL objects failed";
     return false;
@@ -260,6 +270,8 @@ void GlRenderer::setFramebufferSize(int w, int h) {
 
 void GlRenderer::setAntiAliasing(int s) { impl_->samples = s; }
 
+void GlRenderer::setRenderHeight(int h) { impl_->renderHeight = std::max(h, 0); }
+
 void GlRenderer::render() {
   stats_ = {};
   impl_->render(stats_);
@@ -268,8 +280,26 @@ void GlRenderer::render() {
 void GlRenderer::Impl::render(RenderStats& stats) {
   ++frames;
   glActiveTexture(GL_TEXTURE0);
-  if (frames % 120 == 0) cache.sweep();
-  bool multisampled = msaa.ensure(width, height, samples);
+  // GPU copies of a replaced scene's meshes go at once, not some frames into the next scene.
+  if (frames % 120 == 0 || rt.sceneLoads() != sweptAtLoad) {
+    cache.sweep();
+    sweptAtLoad = rt.sceneLoads();
+  }
+  // The 3D frame keeps the asked height at the window's shape, so a resized window never stretches it.
+  drawHeight = renderHeight > 0 ? std::clamp(renderHeight, 1, maxTargetSize) : height;
+  drawWidth =
+      renderHeight > 0
+          ? std::clamp(static_cast<int>(std::lround(static_cast<double>(drawHeight) * width / std::max(height, 1))), 1,
+                       maxTargetSize)
+          : width;
+  const bool scaled = drawWidth != width || drawHeight != height;
+  bool multisampled = msaa.ensure(drawWidth, drawHeight, samples);
+  const bool ownTarget = !multisampled && scaled && scaledTarget.ensure(drawWidth, drawHeight);
+  if (!multisampled && !ownTarget) {
+    drawWidth = width;
+    drawHeight = height;
+  }
+  drawTarget = multisampled ? msaa.framebuffer() : ownTarget ? scaledTarget.framebuffer() : 0;
   Scene& scene = rt.scene();
   RenderWorld* world = scene.findSystem<RenderWorld>();
   Camera* cam = world && !world->cameras().empty() ? world->cameras().front() : nullptr;
@@ -281,7 +311,10 @@ void GlRenderer::Impl::render(RenderStats& stats) {
     return;
   }
   drawScene(*world, *cam, stats);
-  if (multisampled) msaa.resolveToWindow();
+  if (multisampled)
+    msaa.resolveToWindow(width, height);
+  else if (ownTarget)
+    scaledTarget.blitToWindow(width, height);
   // Overlays draw next with their own state: leave a plain one.
   glBindVertexArray(0);
   glUseProgram(0);
@@ -294,7 +327,7 @@ void GlRenderer::Impl::render(RenderStats& stats) {
 
 void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& stats) {
   const RenderSettings& rs = world.settings;
-  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  float aspect = static_cast<float>(drawWidth) / static_cast<float>(drawHeight);
   Mat4 view = cam.viewMatrix();
   Mat4 proj = cam.projectionMatrix(aspect);
   Mat4 viewProj = proj * view;
@@ -479,8 +512,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     stats.drawCalls += calls;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa.framebuffer());
-  glViewport(0, 0, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+  glViewport(0, 0, drawWidth, drawHeight);
   Color bg = cam.clearFlags == CameraClear::SolidColor ? cam.backgroundColor : rs.skyHorizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -533,7 +566,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   for (int i = 0; i < nLights; ++i)
     spheres.emplace_back(lpos[static_cast<size_t>(i)].x, lpos[static_cast<size_t>(i)].y, lpos[static_cast<size_t>(i)].z,
                          locals[static_cast<size_t>(i)]->range);
-  lightTiles.upload(spheres, viewProj, camPos, cam.nearClipPlane, width, height);
+  lightTiles.upload(spheres, viewProj, camPos, cam.nearClipPlane, drawWidth, drawHeight);
   stats.lights = nLights;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap.texture() : 0);

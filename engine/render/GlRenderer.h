@@ -34,6 +34,9 @@ class GlRenderer : public FrameSystem {
   void setFramebufferSize(int width, int height);
   // Multisampling of the 3D pass (0 or 1 off, else samples).
   void setAntiAliasing(int samples);
+  // Height in pixels of the 3D pass, drawn at the framebuffer's shape and scaled into it (0: the
+  // framebuffer's own size); overlays keep the framebuffer's size.
+  void setRenderHeight(int height);
   const RenderStats& stats() const { return stats_; }
 
   void render() override;

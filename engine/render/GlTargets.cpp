@@ -86,14 +86,64 @@ bool MsaaTarget::ensure(int width, int height, int samples) {
   return true;
 }
 
-void MsaaTarget::resolveToWindow() {
+namespace {
+// Copies the colour of the bound read framebuffer into the window, filtered when it scales.
+void blitColourToWindow(int width, int height, int windowWidth, int windowHeight) {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool scaled = width != windowWidth || height != windowHeight;
+  glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+}  // namespace
+
+void MsaaTarget::resolveToWindow(int windowWidth, int windowHeight) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  blitColourToWindow(width_, height_, windowWidth, windowHeight);
+}
+
+void ScaledTarget::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+}
+
+bool ScaledTarget::ensure(int width, int height) {
+  if (failed_) return false;
+  if (fbo_ && width_ == width && height_ == height) return true;
+  release();
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::warningOnce("render:scaled",
+                     "A render resolution apart from the window's is not available; drawing at "
+                     "the window's size");
+    release();
+    failed_ = true;
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void ScaledTarget::blitToWindow(int windowWidth, int windowHeight) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  blitColourToWindow(width_, height_, windowWidth, windowHeight);
 }
 
 LightTiles::~LightTiles() {

@@ -28,13 +28,31 @@ class MsaaTarget {
   // Makes (or keeps) a target of this size; samples <= 1 releases it. False when there is none.
   bool ensure(int width, int height, int samples);
   unsigned framebuffer() const { return fbo_; }
-  // Resolves into the window's framebuffer (through a plain one: GL ES needs matching formats).
-  void resolveToWindow();
+  // Resolves into the window's framebuffer (through a plain one: GL ES needs matching formats),
+  // scaled to the window's size when it differs from the target's.
+  void resolveToWindow(int windowWidth, int windowHeight);
   void release();
 
  private:
   unsigned fbo_ = 0, color_ = 0, depth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
+  bool failed_ = false;
+};
+
+// A plain drawing target of its own size, scaled into the window when the frame is done: the 3D
+// pass at a render resolution other than the window's.
+class ScaledTarget {
+ public:
+  ~ScaledTarget() { release(); }
+  // Makes (or keeps) a target of this size; false when there is none.
+  bool ensure(int width, int height);
+  unsigned framebuffer() const { return fbo_; }
+  void blitToWindow(int windowWidth, int windowHeight);
+  void release();
+
+ private:
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0;
   bool failed_ = false;
 };
 

@@ -61,7 +61,7 @@ void ThirdPersonController::FixedUpdate() {
 
 void ThirdPersonController::Update() {
   if (IsDead) {
-    // The dead-state handling comes with hazards and death.
+    deadState();
     return;
   }
   if (!DisableAllMove) {
@@ -82,7 +82,7 @@ void ThirdPersonController::Update() {
 }
 
 void ThirdPersonController::Inputs() {
-  // The death check comes with hazards and death.
+  deathCheck();
 
   HorizontalX = clampf(KorvInput::GetAxis(KorvInput::MoveHorizontal), -1, 1);
   VerticalY = clampf(KorvInput::GetAxis(KorvInput::MoveVertical), -1, 1);

@@ -153,6 +153,9 @@ class ThirdPersonController : public engine::Behaviour {
   void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
+  // Hazard zones by trigger and by contact.
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
 
   // Weapons.
   void SwitchWeapons(SwitchDirection Direction);
@@ -201,6 +204,11 @@ class ThirdPersonController : public engine::Behaviour {
   float jumpTakeOffTime_ = 0;  // game time of the last take-off
   // One punch impact: the push, the ray from the forearm, the effect and the camera kick.
   void punchHit(float pushSpeed, engine::HumanBone bone, float shakeFactor);
+  // Death: the check that opens the input step, the state kept every frame once dead, and the
+  // reactions to the hazard tags.
+  void deathCheck();
+  void deadState();
+  void hazardChecks(const std::string& tag);
 };
 
 // The names of the auxiliary children the character makes at set-up.

@@ -95,7 +95,7 @@ TEST_F(CharacterSetupTest, SetUpFindsItsReferences) {
   ASSERT_TRUE(p.WeaponPositions);
   EXPECT_EQ(&p.WeaponPositions->object(), p.PivotWeapons.get());
   EXPECT_FALSE(p.MyPivotCamera);
-  EXPECT_FALSE(p.advancedRagdollController);
+  EXPECT_EQ(p.advancedRagdollController.get(), p.getComponent<game::AdvancedRagdollController>());
   EXPECT_FALSE(p.FootPlacerIK);
   LayerMask expected = 0;
   for (const char* n : {"Default", "Terrain", "Vehicle Mesh Collider", "Walls", "Weapon"})

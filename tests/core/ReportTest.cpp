@@ -73,15 +73,15 @@ TEST(Report, WritesDescribedFieldsWithReferencesByName) {
   rt.prefs().setString("GarageMoto1BodyColor", "#ff0000");
   JsonWriter w(false);
   writeSnapshot(w, rt, {"Moto1", "Ghost", "Moto1/Seat", "Moto1/Tank"});
-  EXPECT_EQ(
-      w.str(),
-      "{\"frame\":1,\"time\":0.33333334,\"scene\":\"t\",\"objects\":{\"Moto1\":{\"active\":true,\"position\":[1,2,3],"
-      "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.1,"
-      "\"crash\":false,\"label\":\"فارسی \\\"quoted\\\"\",\"bikeSetting.maxWheelie\":40,"
-      "\"bikeSetting.gears\":[-10,9,6],\"target\":\"Seat\",\"tint\":[1,0.5,0,1]}}},\"Ghost\":null,"
-      "\"Moto1/Seat\":{\"active\":true,\"position\":[1,2,3],\"rotation\":[0,270,0],\"components\":{}},"
-      "\"Moto1/Tank\":null},"
-      "\"prefs\":{\"GarageMoto1BodyColor\":\"#ff0000\",\"Lang\":1}}");
+  EXPECT_EQ(w.str(),
+            "{\"frame\":1,\"time\":0.33333334,\"levelTime\":0.33333334,\"scene\":\"t\",\"objects\":{\"Moto1\":{"
+            "\"active\":true,\"position\":[1,2,3],"
+            "\"rotation\":[0,270,0],\"components\":{\"Gauge\":{\"enabled\":true,\"controlMode\":1,\"speed\":12.1,"
+            "\"crash\":false,\"label\":\"فارسی \\\"quoted\\\"\",\"bikeSetting.maxWheelie\":40,"
+            "\"bikeSetting.gears\":[-10,9,6],\"target\":\"Seat\",\"tint\":[1,0.5,0,1]}}},\"Ghost\":null,"
+            "\"Moto1/Seat\":{\"active\":true,\"position\":[1,2,3],\"rotation\":[0,270,0],\"components\":{}},"
+            "\"Moto1/Tank\":null},"
+            "\"prefs\":{\"GarageMoto1BodyColor\":\"#ff0000\",\"Lang\":1}}");
 }
 
 TEST(Args, GoodAndBadCommandLines) {

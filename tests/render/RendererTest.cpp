@@ -222,6 +222,45 @@ TEST_P(Renderer, AntiAliasingAndResolutionApplyToTheWindow) {
   EXPECT_GT(mixed, 0);
 }
 
+// Pixels of a column across the box's far top edge that lie between the box's and the ground's
+// colours: one or none when the edge is drawn at the window's resolution.
+int blendedAcrossTopEdge(const Picture& img, const Camera& camera) {
+  const Vec3 edge = camera.worldToScreenPoint({0, 2, 1});
+  const int x = static_cast<int>(edge.x), y0 = static_cast<int>(edge.y);
+  auto rgb = [&](int y) {
+    const uint8_t* p = img.at(x, y);
+    return Vec3(p[0], p[1], p[2]);
+  };
+  const Vec3 box = rgb(y0 - 8), ground = rgb(y0 + 8);
+  int between = 0;
+  for (int y = y0 - 6; y <= y0 + 6; ++y)
+    if (distance(rgb(y), box) > 25 && distance(rgb(y), ground) > 25) ++between;
+  return between;
+}
+
+TEST_P(Renderer, RenderResolutionDrawsTheFrameSmallAndScalesItToTheWindow) {
+  build();
+  rt.addSystem(std::make_unique<ForwardPoll>(*window));
+  Picture sharp = draw();
+  Screen::setRenderResolution(80, 60);
+  Picture soft = draw();
+  EXPECT_EQ(Screen::width(), 320);  // the window keeps its size
+  ASSERT_EQ(soft.width, 320);
+  Rgb top = at(soft, {0, 2, 0});  // the box fills the same part of the window
+  EXPECT_GT(top.r, 2 * top.g);
+  const int sharpEdge = blendedAcrossTopEdge(sharp, *camera);
+  EXPECT_LE(sharpEdge, 1);
+  EXPECT_GE(blendedAcrossTopEdge(soft, *camera), sharpEdge + 2);  // a quarter of the pixels, filtered up
+  // With multisampling too, and back at the window's own resolution.
+  DisplayState::of(rt).antiAliasing = 4;
+  Picture both = draw();
+  EXPECT_GT(at(both, {0, 2, 0}).r, 2 * at(both, {0, 2, 0}).g);
+  EXPECT_GE(blendedAcrossTopEdge(both, *camera), sharpEdge + 2);
+  DisplayState::of(rt).antiAliasing = 0;
+  Screen::setRenderResolution(0, 0);
+  EXPECT_EQ(blendedAcrossTopEdge(draw(), *camera), sharpEdge);
+}
+
 TEST_P(Renderer, DynamicMeshEditsAreRedrawn) {
   std::shared_ptr<Mesh> quad;
   build([&](Scene& s) {

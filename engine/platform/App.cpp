@@ -37,7 +37,9 @@ bool readFile(const std::string& path, std::string& out) {
 bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
-  return static_cast<bool>(out);
+  // A full disk shows only when the buffer goes out.
+  out.close();
+  return !out.fail();
 }
 
 // A file the run reads: it must be there and be a file.

@@ -2,6 +2,7 @@
 // frames off screen, and the headless refusal to take one.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +77,8 @@ TEST(App, HeadlessRefusesScreenshots) {
 }
 
 TEST(App, AWindowStartsInTheGarageAndHeadlessRunsAndTheRideShortcutInTheHub) {
-  const std::string report = ::testing::TempDir() + "/start.json";
+  // Its own name: other runs of these tests may share the machine and its temporary directory.
+  const std::string report = ::testing::TempDir() + "/start-" + std::to_string(::getpid()) + ".json";
   struct Case {
     const char* env;
     const char* args;

@@ -20,19 +20,35 @@
 #include "content/motorbike/MotoTrack.h"
 #include "content/motorbike/Motorbike.h"
 #include "content/onfoot/OnFootScene.h"
+#include "content/vehicles/KitVehicles.h"
+#include "content/vehicles/VehicleYard.h"
+#include "content/world/FallCatcher.h"
 #include "game/motorbike/BikeCamera.h"
 
 namespace content {
 
-void registerScenes(engine::SceneRegistry& registry) {
+void registerScenes(engine::SceneRegistry& scenes) {
+  // Every scene gets the floor that puts a fallen bike or character back.
+  struct WithFloor {
+    engine::SceneRegistry& registry;
+    void add(std::string name, engine::SceneRegistry::Builder build) {
+      registry.add(std::move(name), [build = std::move(build)](engine::Scene& s) {
+        build(s);
+        addFallCatcher(s);
+      });
+    }
+  } registry{scenes};
+
   // The world first, then what stands in it: the five motorbikes in their bays, the on-foot HUD
-  // with the input system, the player at the spawn point and the character camera. Behaviours
-  // update in the order they were made, so input is read before the player and the camera use it.
+  // with the input system, the player at the spawn point, the kit vehicles in the car park and the
+  // character camera. The input system updates before its readers whatever the order they were
+  // made in.
   registry.add("Hub", [](engine::Scene& s) {
     buildHub(s);
     placeMotorbikes(s);
     addOnFootHud(s);
     addPlayerCharacter(s);
+    placeKitVehicles(s);
     addCharacterCamera(s);
     addLevelFlow(s);
     addBoarding(s, {s.find(kHudCanvasName), s.find(kCharacterCameraName), [&s](game::BikeCameraFallow& follow) {
@@ -64,6 +80,7 @@ void registerScenes(engine::SceneRegistry& registry) {
   registry.add("CrashWall", buildCrashWall);
   registry.add("NightTrack", buildNightTrack);
   registry.add("DirtStraight", buildDirtStraight);
+  registry.add(kVehicleYardName, buildVehicleYard);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/cameras/FollowCameraRig.h"
 #include "content/character/PlayerCharacter.h"
+#include "content/hud/OnFootHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -28,8 +29,8 @@ namespace {
 const Color kButton{0.08f, 0.09f, 0.11f, 0.72f};
 const Color kExitButton{0.55f, 0.1f, 0.08f, 0.8f};
 const Color kPanel{0.05f, 0.06f, 0.08f, 0.86f};
-const Color kPromptColor{1, 0.92f, 0.6f, 1};
 constexpr float kLabelSize = 34;
+constexpr float kEnterSize = 216;  // canvas units: 9 mm on a 400 dpi phone
 // The recover point stands this far out of bay 4, on the lot in front of the bays (m).
 constexpr float kRecoverAhead = 4;
 // Anything that falls this far below the world is caught (m).
@@ -64,13 +65,14 @@ void addFallCatcher(Scene& s, SceneObject& player, Transform& spawn) {
 // On foot: the desktop prompt and the touch layout's enter button, shown at a motorbike.
 void addOnFootBoarding(Scene& s, game::EnterExitMotoHandler& handler) {
   Canvas& canvas = createCanvas(s, kBoardingHudName);
+  // Scaled as the on-foot HUD is, so the enter button lands in the touch layout's enter slot.
+  canvas.matchWidthOrHeight = 1;
   Transform& root = canvas.transform();
-  Button& enter =
-      addButton(root, "EnterMotoButton", {{1, 0.5f}, {-160, -40}, {200, 200}}, kButton, "سوار شو", kLabelSize + 6);
+  Button& enter = addButton(root, "EnterMotoButton", {{1, 0}, kEnterSlot, {kEnterSize, kEnterSize}}, kButton, "سوار شو",
+                            kLabelSize + 6);
   enter.onClick.push_back(bindOp(handler, "ENTER_MOTO_BY_BUTTON"));
   enter.object().setActive(false);
-  Text& prompt = addText(root, "BoardingPrompt", {{0.5f, 0}, {0, 260}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter,
-                         kPromptColor);
+  Text& prompt = addPrompt(root, "BoardingPrompt", kPromptSlotFromTop);
 
   auto& input = handler.object().addComponent<game::MotoBoardingInput>();
   input.Handler = &handler;

@@ -21,9 +21,9 @@ using namespace engine;
 
 namespace {
 
-// The jump impulse is 200 x JumpForce = 500 N s; v = 500 / m and h = v^2 / 2g make this mass
-// lift the character about 1 m, of which the locomotion's steady 1 m/s sink in the air leaves 0.6.
-constexpr float kMass = 113;                   // kg
+// The jump impulse is 200 x JumpForce = 500 N s, so v = 500 / m; the locomotion sinks the
+// character 1 m/s in the air, so the jump peaks at (v - 1)^2 / 2g: about 1 m with this mass.
+constexpr float kMass = 90;                    // kg
 constexpr float kCapsuleRadius = 0.3f;         // m
 constexpr float kCapsuleHeight = 1.8f;         // m, caps included
 constexpr float kFeetFriction = 0.6f;          // against the ground's; takes ~5% off the set speeds

@@ -100,9 +100,11 @@ void DebugOverlay::describe(Describer<DebugOverlay>& d) {
 }
 
 DebugOverlay& addDebugOverlay(Scene& scene) {
-  constexpr float kWidth = 900, kHeight = 560, kMargin = 24;
-  constexpr float kBelowHudCounter = 80;  // the HUD's frame counter keeps the top-left corner
-  constexpr float kFontSize = 22;
+  // Top right, below the HUD's top rows (weapon texts, the garage button, the riding touch row),
+  // clear of the riding HUD's dial on the left and the frame counter.
+  constexpr float kWidth = 780, kHeight = 300, kMargin = 24;
+  constexpr float kBelowTopRows = 290;
+  constexpr float kFontSize = 20;
   const Color kBackdrop{0.05f, 0.06f, 0.08f, 0.72f};
   const Color kTextColor{0.92f, 0.95f, 0.90f, 1};
   Canvas& canvas = createCanvas(scene, "DebugOverlay");
@@ -111,7 +113,7 @@ DebugOverlay& addDebugOverlay(Scene& scene) {
   canvas.object().setTag(kDiagnosticsTag);
   auto& overlay = canvas.object().addComponent<DebugOverlay>();
   Image& panel = addImage(canvas.transform(), "DebugOverlayPanel",
-                          {{0, 1}, {kMargin, -kMargin - kBelowHudCounter}, {kWidth, kHeight}, {0, 1}}, kBackdrop);
+                          {{1, 1}, {-kMargin, -kBelowTopRows}, {kWidth, kHeight}, {1, 1}}, kBackdrop);
   panel.raycastTarget = false;
   Text& text = addText(panel.transform(), "DebugOverlayText", {{0, 1}, {16, -12}, {kWidth - 32, kHeight - 24}, {0, 1}},
                        "", kFontSize, TextAnchor::UpperLeft, kTextColor);

@@ -1,10 +1,12 @@
 #include "content/debug/FreeFlyCamera.h"
 
+#include "content/debug/DebugOverlay.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace content {
 
@@ -44,6 +46,9 @@ void FreeFlyCamera::setFlying(bool on) {
     if (own) own->setEnabled(true);
     return;
   }
+  for (auto& h : hiddenHud_)
+    if (Canvas* c = h.get()) c->setEnabled(true);
+  hiddenHud_.clear();
   bool restored = false;
   for (auto& h : suspended_)
     if (Camera* c = h.get()) {
@@ -69,9 +74,18 @@ void FreeFlyCamera::applyPose() {
   transform().setRotation(euler(pitch, yaw, 0));
 }
 
+void FreeFlyCamera::hideHud() {
+  for (Canvas* c : scene().findObjectsOfType<Canvas>()) {
+    if (!c->enabled() || c->getComponent<DebugOverlay>()) continue;
+    c->setEnabled(false);
+    hiddenHud_.push_back(Handle<Canvas>(c));
+  }
+}
+
 void FreeFlyCamera::LateUpdate() {
   if (Input::getKeyDown(toggleKey)) setFlying(!flying);
   if (!flying) return;
+  hideHud();
 
   constexpr Key kDigits[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5,
                              Key::Alpha6, Key::Alpha7, Key::Alpha8, Key::Alpha9};

@@ -5,7 +5,8 @@
 //   W A S D       fly forward, left, back, right;  Q / E  down / up;  Shift  four times faster
 //   mouse         look while the right button is held;  arrow keys also turn
 //   1 ... 9       jump to the scene's viewpoints (while flying)
-// It uses unscaled time, so it keeps moving in slow motion.
+// It uses unscaled time, so it keeps moving in slow motion. While flying, the game's HUD is put
+// away (the debug overlay stays), so the view is the world alone.
 
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@
 
 namespace engine {
 class Camera;
-}
+class Canvas;
+}  // namespace engine
 
 namespace content {
 
@@ -53,7 +55,10 @@ class FreeFlyCamera : public engine::Behaviour {
  private:
   void applyPose();
   engine::Camera* ownCamera() const;
+  // Hides every HUD canvas shown now, including one the game shows during the flight.
+  void hideHud();
   std::vector<engine::Handle<engine::Camera>> suspended_;
+  std::vector<engine::Handle<engine::Canvas>> hiddenHud_;
 };
 
 }  // namespace content

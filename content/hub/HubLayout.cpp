@@ -98,7 +98,9 @@ ReservedAreaSettings area(std::string name, std::string english, std::string far
   return a;
 }
 
-// The map, x east and z north, in metres (walls at +-338):
+// The map, x east and z north, in metres (walls and their fence at +-600, with open hills
+// between the ring road and them: a bike at top speed off the end of the long straight stops in
+// them long before the fence):
 //   south edge     the ring road's 600 m straight at z -280
 //   west           dirt arena and track (x -283..-167), ramp park (-90, -205), stunt pad with the loop (-70, -55)
 //   centre-south   parking lot, garage and the five bays (-28, -150), spawn beside them, town square (-30, -100)
@@ -106,9 +108,9 @@ ReservedAreaSettings area(std::string name, std::string english, std::string far
 //   north strip    car park, water pit, trampolines, portal (z 220..276); shooting range east (240, 110)
 HubLayout author() {
   HubLayout L;
-  L.terrain.halfSize = 410;
-  L.terrain.cellSize = 5;
-  L.terrain.edgeRiseStart = 335;
+  L.terrain.halfSize = 680;
+  L.terrain.cellSize = 8;  // coarse enough that the grown world costs no more to draw than the old one
+  L.terrain.edgeRiseStart = 597;
   L.terrain.edgeRise = 30;
   L.terrain.edgeRiseWidth = 70;
 
@@ -279,8 +281,11 @@ HubLayout author() {
 
   // Hazards: a floor far below the world catches anything that falls out of it; a striped pad in
   // the ramp park throws a walker into a ragdoll.
-  L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {700, 10, 700}, false},
+  L.zones = {{"DeadZone", "DeadZone", {0, -60, 0}, {1300, 10, 1300}, false},
              {"RagdollZone", "RagdollZone", {-60, 1, -222}, {6, 2, 6}, true}};
+
+  // As thick on the ground as before the world grew to its open hills.
+  L.trees.count = 420;
 
   // Debug camera jump points, keys 1 to 9.
   L.viewpoints = {{"Spawn", {-29, 1.7f, -151}, 84, 3},
@@ -290,7 +295,8 @@ HubLayout author() {
                   {"Town", {-5, 10, -135}, 70, 8},
                   {"StuntPad", {-110, 5, -48}, 100, 6},
                   {"ReservedAreas", {-166, 2.5f, 207}, 40, 0},
-                  {"Overview", {-340, 150, -340}, 45, 28}};
+                  {"Overview", {-340, 150, -340}, 45, 28},
+                  {"WorldEdge", {300, 5, -284}, kEast, 2}};
   return L;
 }
 

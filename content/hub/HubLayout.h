@@ -35,11 +35,11 @@ struct TreeScatter {
 };
 
 struct HubLayout {
-  float worldHalfSize = 338;  // metres from the centre to the boundary walls
+  float worldHalfSize = 600;  // metres from the centre to the boundary walls and their fence
   HillSettings terrain;       // reaches past the walls so the horizon is hills
-  float flatShoulder = 8;     // metres of fully flat ground beside roads and pads (over a cell diagonal)
+  float flatShoulder = 12;    // metres of fully flat ground beside roads and pads (over a cell diagonal)
   float flatBlend = 28;       // metres over which the hills return
-  float boundaryHeight = 60;  // metres of invisible wall around the world
+  float boundaryHeight = 60;  // metres of invisible wall around the world, behind the fence
 
   RoadPieceSettings ringRoad;                // the loop road with its long straight
   float longStraightMetres = 0;              // length of its first piece (the top-speed straight)

@@ -117,6 +117,7 @@ void buildHub(Scene& s) {
   TerrainShape terrain = hubTerrain(L);
   buildTerrain(s, terrain, surface::kGrass, m);
   buildBoundaryWalls(s, L.worldHalfSize, L.boundaryHeight);
+  buildBoundaryFence(s, terrain, L.worldHalfSize, m);
 
   // Roads: the ring road's edge lines open where the streets join it.
   RoadPieceSettings ring = L.ringRoad;

@@ -36,6 +36,7 @@ void buildYard(Scene& s) {
   ground.flattenRect(Vec2(0), Vec2(kYardHalfSize), 0, 4, 20);
   buildTerrain(s, ground, surface::kGrass, m);
   buildBoundaryWalls(s, kYardHalfSize, kYardWallHeight);
+  buildBoundaryFence(s, ground, kYardHalfSize, m);
 
   RoadPieceSettings lane;
   lane.name = "YardLane";

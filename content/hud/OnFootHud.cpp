@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/hud/TouchLayout.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Build.h"
@@ -12,6 +13,7 @@
 #include "game/input/JoystickVirtual.h"
 #include "game/input/KorvInputSystem.h"
 #include "game/input/MobileHUDAnimation.h"
+#include "game/input/PromptBacking.h"
 #include "game/input/Touchfield.h"
 
 namespace content {
@@ -21,8 +23,18 @@ using namespace engine;
 namespace {
 
 constexpr float kFpsRefresh = 0.5f;  // seconds between frame-rate updates
+// Touch controls, canvas units of a canvas 1080 tall: at least 9 mm across on a 400 dpi phone
+// (142 pixels) even on a 1280x720 screen, where a unit is two thirds of a pixel.
+constexpr float kControl = 216;
+constexpr float kJumpControl = 230;
+constexpr float kPrimaryControl = 260;      // the shoot (and punch) button in the corner
+constexpr float kStick = 360, kKnob = 150;  // the stick's base and knob
+constexpr float kStickMargin = 50;          // from the lower-left corner to the base
 const Color kReleased{1, 1, 1, 0.5f};
 const Color kPromptColor{1, 0.92f, 0.6f, 1};
+const Color kPromptBacking{0.04f, 0.05f, 0.07f, 0.8f};
+constexpr float kPromptFontSize = 42;
+constexpr Vec2 kPromptBox{820, 64};  // canvas units: the widest a prompt may run (it wraps past)
 const Color kMessageColor{1, 1, 1, 1};
 const Color kClear{0, 0, 0, 0};
 
@@ -58,7 +70,7 @@ Sprite discSprite() {
 game::ButtonVirtual& addTouchButton(Transform& parent, const char* name, Vec2 anchor, Vec2 position, float size,
                                     const char* label) {
   Image& face = addImage(parent, name, {anchor, position, {size, size}}, kReleased, discSprite());
-  addText(face.transform(), "Label", {{0.5f, 0.5f}, {0, 0}, {size, size}}, label, size * 0.2f + 8);
+  addText(face.transform(), "Label", {{0.5f, 0.5f}, {0, 0}, {size * 0.9f, size}}, label, size * 0.15f + 6);
   return face.object().addComponent<game::ButtonVirtual>();
 }
 
@@ -81,6 +93,20 @@ Image& addCrosshair(Transform& parent) {
 
 SceneObject& addOnFootHud(Scene& scene) { return addOnFootHud(scene, scene.runtime().input().mouseAsTouch); }
 
+Text& addPrompt(Transform& parent, const std::string& name, float fromTop) {
+  SceneObject& slot = createUiObject(parent, name + "Prompt");
+  slot.getComponent<RectTransform>()->place({0.5f, 1}, {0, -fromTop}, kPromptBox, {0.5f, 1});
+  Image& backing = addImage(slot.transform(), name + "Backing", {{0.5f, 0.5f}, {0, 0}, kPromptBox}, kPromptBacking);
+  backing.raycastTarget = false;
+  backing.setEnabled(false);
+  Text& text = addText(slot.transform(), name, {{0.5f, 0.5f}, {0, 0}, kPromptBox}, "", kPromptFontSize,
+                       TextAnchor::MiddleCenter, kPromptColor);
+  auto& b = slot.addComponent<game::PromptBacking>();
+  b.PromptText = &text;
+  b.Backing = &backing;
+  return text;
+}
+
 SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   Scene::BuildScope build(scene);
   SceneObject& managerObject = scene.createObject(kHudManagerName);
@@ -93,6 +119,9 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   manager.DisplayWeaponInformation = true;
 
   Canvas& canvas = createCanvas(scene, kHudCanvasName);
+  // A landscape phone HUD keeps its controls the same size against the screen's height, whatever
+  // the screen's width: the touch layout below is laid out for a canvas 1080 units tall.
+  canvas.matchWidthOrHeight = 1;
   Transform& root = canvas.transform();
   manager.All_UI = &canvas.object();
 
@@ -103,7 +132,10 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   manager.MobileUIPanel = &mobileUi;
 
   // The look area covers the right half; the buttons above it take their own presses.
-  Image& look = addImage(m, "Touch", {{0.75f, 0.5f}, {0, 0}, {960, 1080}}, kClear);
+  Image& look = addImage(m, "Touch", {}, kClear);
+  look.rectTransform().anchorMin = Vec2(0.5f, 0);
+  look.rectTransform().anchorMax = Vec2(1, 1);
+  look.rectTransform().sizeDelta = Vec2(0);
   look.object().addComponent<game::Touchfield>();
 
   SceneObject& onFoot = createUiObject(m, "MobileButtons");
@@ -111,10 +143,12 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   Transform& f = onFoot.transform();
   manager.MobileButtonsPanel = &onFoot;
 
-  // Left thumb: the stick, its background pivoted at the lower-right corner.
-  constexpr float kStick = 380, kKnob = 160;
-  Image& stickBack =
-      addImage(f, "Joystick", {{0, 0}, {60 + kStick, 60}, {kStick, kStick}, {1, 0}}, kReleased, discSprite());
+  // As a phone game lays them out: the left thumb moves (the stick, run beside it, and the armed
+  // aim and reload above it), the right thumb acts from the lower-right corner in two columns,
+  // and nothing sits over the middle third, where the character and the crosshair are.
+  // The stick's base is pivoted at its lower-right corner, as the stick's mapping needs.
+  Image& stickBack = addImage(f, "Joystick", {{0, 0}, {kStickMargin + kStick, kStickMargin}, {kStick, kStick}, {1, 0}},
+                              kReleased, discSprite());
   Image& knob = addImage(stickBack.transform(), "JoystickKnob", {{0.5f, 0.5f}, {0, 0}, {kKnob, kKnob}},
                          Color(1, 1, 1, 0.85f), discSprite());
   knob.raycastTarget = false;
@@ -122,20 +156,25 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   stick.BackgroundImage = &stickBack;
   stick.JoystickImage = &knob;
 
-  const Vec2 lowLeft{0, 0}, lowRight{1, 0}, topRight{1, 1}, midRight{1, 0.5f};
-  auto& run = addTouchButton(f, "RunButton", lowLeft, {250, 570}, 170, "دویدن");
-  auto& shot = addTouchButton(f, "ShotButton", lowRight, {-230, 230}, 260, "شلیک");
+  const Vec2 lowLeft{0, 0}, lowRight{1, 0}, topRight{1, 1};
+  auto& run = addTouchButton(f, "RunButton", lowLeft, {520, 140}, kControl, "دویدن");
+  addTouchButton(f, "AimingButton", lowLeft, {150, 560}, kControl, "نشانه");
+  addTouchButton(f, "ReloadButton", lowLeft, {400, 560}, kControl, "خشاب");
+
+  auto& shot = addTouchButton(f, "ShotButton", lowRight, {-160, 160}, kPrimaryControl, "شلیک");
   // A finger that presses the shoot button and slides also turns the camera.
   shot.object().addComponent<game::Touchfield>();
-  addTouchButton(f, "JumpButton", lowRight, {-540, 170}, 190, "پرش");
-  auto& runRight = addTouchButton(f, "RightRunButton", lowRight, {-500, 440}, 160, "دویدن");
-  addTouchButton(f, "AimingButton", lowRight, {-300, 560}, 170, "نشانه");
-  addTouchButton(f, "ReloadButton", lowRight, {-90, 520}, 130, "خشاب");
-  addTouchButton(f, "RollButton", lowRight, {-780, 120}, 150, "غلت");
-  addTouchButton(f, "CrouchButton", lowRight, {-740, 330}, 150, "نشستن");
-  auto& pickup = addTouchButton(f, "WeaponButton", lowRight, {-760, 560}, 150, "برداشتن");
-  addTouchButton(f, "PreviousWeaponButton", topRight, {-330, -330}, 120, "قبلی");
-  addTouchButton(f, "NextWeaponButton", topRight, {-170, -330}, 120, "بعدی");
+  addTouchButton(f, "JumpButton", lowRight, {-430, 135}, kJumpControl, "پرش");
+  addTouchButton(f, "RollButton", lowRight, {-160, 410}, kControl, "غلت");
+  addTouchButton(f, "CrouchButton", lowRight, {-420, 390}, kControl, "نشستن");
+  auto& pickup = addTouchButton(f, "WeaponButton", lowRight, {-420, 640}, kControl, "برداشتن");
+  // Weapon switching along the top left (the top right keeps the garage button).
+  const Vec2 topLeft{0, 1};
+  addTouchButton(f, "PreviousWeaponButton", topLeft, {150, -150}, kControl, "قبلی");
+  addTouchButton(f, "NextWeaponButton", topLeft, {400, -150}, kControl, "بعدی");
+  // The layout has one run button, beside the stick; the right one is there for the input
+  // system to find and is put away at set-up.
+  auto& runRight = addTouchButton(f, "RightRunButton", lowRight, {-680, 140}, kControl, "دویدن");
 
   SceneObject& driving = createUiObject(m, "MobileDrivingButtons");
   driving.getComponent<RectTransform>()->stretch();
@@ -143,12 +182,16 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
   manager.MobileButtonsDrivingPanel = &driving;
   addTouchButton(dr, "LeftButton", lowLeft, {170, 200}, 220, "چپ");
   addTouchButton(dr, "RightButton", lowLeft, {420, 200}, 220, "راست");
-  addTouchButton(dr, "ForwardButton", lowRight, {-200, 420}, 200, "گاز");
-  addTouchButton(dr, "BackButton", lowRight, {-200, 180}, 200, "عقب");
-  addTouchButton(dr, "BrakeButton", lowRight, {-440, 180}, 200, "ترمز");
+  addTouchButton(dr, "ForwardButton", lowRight, {-200, 420}, 220, "گاز");
+  addTouchButton(dr, "BackButton", lowRight, {-200, 180}, 220, "عقب");
+  addTouchButton(dr, "BrakeButton", lowRight, {-450, 180}, 220, "ترمز");
 
-  // Entering and leaving share one button, so it belongs to neither panel.
-  addTouchButton(m, "VehicleButton", midRight, {-160, 180}, 160, "سوار شو");
+  // Entering and leaving share one button, so it belongs to neither panel. Its slot is the
+  // enter slot every way in uses (the motorbikes' enter button too).
+  addTouchButton(m, "VehicleButton", lowRight, kEnterSlot, kControl, "سوار شو");
+
+  auto& layout = mobileUi.addComponent<TouchLayout>();
+  layout.PutAway.push_back(&runRight.object());
 
   auto& anim = mobileUi.addComponent<game::MobileHUDAnimation>();
   anim.Joystick = &stick;
@@ -158,21 +201,32 @@ SceneObject& addOnFootHud(Scene& scene, bool mobile) {
 
   // Desktop and mobile alike.
   manager.Crosshair = &addCrosshair(root);
-  manager.WeaponName =
-      &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
-  manager.BulletsCount =
-      &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
-  manager.InteractText =
-      &addText(root, "InteractText", {{0.5f, 0}, {0, 330}, {1200, 70}}, "", 44, TextAnchor::MiddleCenter, kPromptColor);
-  Text& fps = addText(root, "FPSText", {{0, 1}, {30, -30}, {300, 60}, {0, 1}}, "", 36, TextAnchor::MiddleLeft);
+  // The weapon's name and ammunition: top right on the desktop; on the touch layout one row
+  // under the weapon buttons of the top left, and the frame counter beside those buttons.
+  if (mobile) {
+    manager.WeaponName =
+        &addText(root, "WeaponName", {topLeft, {30, -270}, {300, 80}, topLeft}, "", 40, TextAnchor::MiddleLeft);
+    manager.BulletsCount =
+        &addText(root, "BulletsCount", {topLeft, {340, -270}, {300, 80}, topLeft}, "", 56, TextAnchor::MiddleLeft);
+  } else {
+    manager.WeaponName =
+        &addText(root, "WeaponName", {topRight, {-40, -40}, {520, 60}, {1, 1}}, "", 40, TextAnchor::MiddleRight);
+    manager.BulletsCount =
+        &addText(root, "BulletsCount", {topRight, {-40, -105}, {520, 80}, {1, 1}}, "", 56, TextAnchor::MiddleRight);
+  }
+  manager.InteractText = &addPrompt(root, "InteractText", kSecondPromptSlotFromTop);
+  const Vec2 fpsAt = mobile ? Vec2(540, -30) : Vec2(30, -30);
+  Text& fps = addText(root, "FPSText", {topLeft, fpsAt, {300, 60}, topLeft}, "", 36, TextAnchor::MiddleLeft);
   auto& counter = fps.object().addComponent<game::FPSCounter>();
   counter.FPSText = &fps;
   counter.RefreshRate = kFpsRefresh;
 
-  // Shared by every message trigger; empty text draws nothing.
+  // Shared by every message trigger; empty text draws nothing. Narrow enough to stay clear of the
+  // touch layout's top corners.
+  constexpr Vec2 kMessageBox{820, 110};
   SceneObject& messages = createUiObject(root, "MenssagesPanel");
-  messages.getComponent<RectTransform>()->place({0.5f, 1}, {0, -90}, {1100, 110}, {0.5f, 1});
-  addText(messages.transform(), "MenssageText", {{0.5f, 0.5f}, {0, 0}, {1100, 110}}, "", 46, TextAnchor::MiddleCenter,
+  messages.getComponent<RectTransform>()->place({0.5f, 1}, {0, -90}, kMessageBox, {0.5f, 1});
+  addText(messages.transform(), "MenssageText", {{0.5f, 0.5f}, {0, 0}, kMessageBox}, "", 46, TextAnchor::MiddleCenter,
           kMessageColor);
 
   managerObject.addComponent<game::KorvInputSystem>();

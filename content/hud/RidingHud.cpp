@@ -29,6 +29,11 @@ constexpr float kDialSize = 320;  // canvas units
 constexpr float kNeedleLength = 128;
 constexpr int kDialTexture = 256;  // pixels
 const Color kDialFace{0.05f, 0.06f, 0.08f, 0.78f};
+// The speed and gear readout beside the dial.
+constexpr float kDialLeft = 40;  // canvas units from the left edge
+constexpr float kReadoutLeft = kDialLeft + kDialSize + 16;
+constexpr Vec2 kReadoutSize{190, 190};
+const Color kReadoutFace{0.05f, 0.06f, 0.08f, 0.78f};
 const Color kButtonFace{1, 1, 1, 0.5f};
 const Color kNeedleColour{1, 0.35f, 0.1f, 1};
 
@@ -147,7 +152,7 @@ RidingHud addRidingHud(Scene& scene, game::BikeCameraFallow& followCamera, bool 
   Transform& root = canvas.transform();
 
   // The dial sits on the left, above the steering thumb of the touch layout.
-  Image& dial = addImage(root, "Tachometer", {{0, 0.5f}, {40 + kDialSize / 2, 80}, {kDialSize, kDialSize}},
+  Image& dial = addImage(root, "Tachometer", {{0, 0.5f}, {kDialLeft + kDialSize / 2, 80}, {kDialSize, kDialSize}},
                          Color::white(), dialSprite());
   dial.raycastTarget = false;
   Transform& d = dial.transform();
@@ -163,8 +168,12 @@ RidingHud addRidingHud(Scene& scene, game::BikeCameraFallow& followCamera, bool 
   needle.raycastTarget = false;
   addImage(d, "NeedleHub", {{0.5f, 0.5f}, {0, 0}, {22, 22}}, Color(0.2f, 0.2f, 0.22f, 1), buttonSprite())
       .raycastTarget = false;
-  Text& speed = addText(d, "SpeedText", {{0.5f, 0.5f}, {0, -62}, {200, 70}}, "0", 60);
-  Text& gear = addText(d, "GearText", {{0.5f, 0.5f}, {0, 52}, {80, 60}}, "N", 48);
+  // The digits stand beside the dial, where the needle never sweeps: speed above, gear below.
+  Image& readout = addImage(root, "Readout", {{0, 0.5f}, {kReadoutLeft, 80}, kReadoutSize, {0, 0.5f}}, kReadoutFace);
+  readout.raycastTarget = false;
+  Transform& r = readout.transform();
+  Text& speed = addText(r, "SpeedText", {{0.5f, 1}, {0, -12}, {kReadoutSize.x - 20, 84}, {0.5f, 1}}, "0", 68);
+  Text& gear = addText(r, "GearText", {{0.5f, 0}, {0, 14}, {kReadoutSize.x - 20, 70}, {0.5f, 0}}, "N", 54);
 
   hud.BikeUI.tachometerNeedle = &needle;
   hud.BikeUI.speedText = &speed;

@@ -1,5 +1,6 @@
 #include "content/onfoot/ChaseView.h"
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Time.h"
 
 namespace content {
@@ -8,6 +9,8 @@ using namespace engine;
 
 void ChaseView::Start() {
   if (!target) return;
+  // Placed every frame from the target's physics pose: drawn moved as the target is drawn.
+  DrawnPoses::of(scene()).follow(transform(), target.get());
   transform().setPosition(target->position() + offset);
   transform().lookAt(target->position() + Vec3(0, lookHeight, 0));
 }

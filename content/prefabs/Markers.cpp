@@ -1,5 +1,8 @@
 // Builders of markers and volumes: parking bays, signposts, zones, the boundary, trees.
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/prefabs/Palette.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldPiece.h"
@@ -66,6 +69,52 @@ SceneObject& buildBoundaryWalls(Scene& s, float halfSize, float height, Transfor
   for (auto& side : sides) {
     SceneObject& w = makePiece(s, side.name, "Untagged", layer::kWalls, {side.centre, 0}, &root.transform());
     addBox(w, Vec3(0), side.size);
+  }
+  return root;
+}
+
+SceneObject& buildBoundaryFence(Scene& s, const TerrainShape& ground, float halfSize, const WorldMaterials& m,
+                                Transform* parent) {
+  constexpr float kPanel = 6;          // metres between posts
+  constexpr float kPostHeight = 2.2f;  // metres above the ground
+  constexpr Vec3 kPost{0.18f, kPostHeight, 0.18f};
+  constexpr float kRailHeight = 0.9f;  // metres
+  constexpr float kRailAt = 1.1f;      // metres of the rail's centre above the ground
+  constexpr float kRailThickness = 0.08f;
+  constexpr float kInset = 0.6f;  // metres inside the walls' face, so what hits the wall touches it
+  const Color kPostColor{0.55f, 0.56f, 0.58f, 1};
+  const Color kRed{0.78f, 0.12f, 0.1f, 1}, kWhite{0.94f, 0.94f, 0.92f, 1};
+  SceneObject& root = makePiece(s, "BoundaryFence", "Untagged", layer::kDefault, {}, parent);
+  const float c = halfSize - kInset;
+  const int panels = static_cast<int>(std::ceil(2 * c / kPanel));
+  // Each side in its own piece, so the scenery's batches and the culling stay local.
+  const struct {
+    const char* name;
+    Vec2 start, along;
+  } sides[] = {{"FenceSouth", {-c, -c}, {1, 0}},
+               {"FenceEast", {c, -c}, {0, 1}},
+               {"FenceNorth", {c, c}, {-1, 0}},
+               {"FenceWest", {-c, c}, {0, -1}}};
+  for (const auto& side : sides) {
+    Geometry g;
+    // The rails' length lies along their local z, turned onto the side's direction.
+    const float yaw = std::atan2(side.along.x, side.along.y) * engine::kRad2Deg;
+    for (int i = 0; i <= panels; ++i) {
+      const Vec2 at = side.start + side.along * (kPanel * static_cast<float>(i));
+      const float y = ground.height(at.x, at.y);
+      g.addBox(Vec3(at.x, y + kPostHeight / 2, at.y), kPost, kPostColor);
+      if (i == panels) break;
+      // The rail between this post and the next, at the lower ground of the two so no gap shows.
+      const Vec2 mid = at + side.along * (kPanel / 2);
+      const Vec2 next = at + side.along * kPanel;
+      const float low = std::min(y, ground.height(next.x, next.y));
+      const float high = std::max(y, ground.height(next.x, next.y));
+      const float tall = kRailHeight + (high - low);
+      g.addBox(Vec3(0), Vec3(kRailThickness, tall, kPanel), i % 2 == 0 ? kRed : kWhite, yaw,
+               Vec3(mid.x, low + kRailAt - kRailHeight / 2 + tall / 2, mid.y));
+    }
+    SceneObject& piece = makePiece(s, side.name, "Untagged", layer::kDefault, {}, &root.transform());
+    addVisual(piece, g, m.painted);
   }
   return root;
 }

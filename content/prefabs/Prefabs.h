@@ -51,6 +51,10 @@ SceneObject& buildZone(Scene& s, const ZoneVolume& z, const WorldMaterials& m, T
 
 // Invisible walls on the four sides of a square world.
 SceneObject& buildBoundaryWalls(Scene& s, float halfSize, float height, Transform* parent = nullptr);
+// What shows where those walls stand: a red and white fence on posts, following the ground, so
+// the edge of the world is seen before it is met.
+SceneObject& buildBoundaryFence(Scene& s, const TerrainShape& ground, float halfSize, const WorldMaterials& m,
+                                Transform* parent = nullptr);
 
 // Street lamps in a row: `count` lamps `spacing` metres apart from `start` along `yawDegrees`,
 // each arm reaching toward `armYawDegrees`.

@@ -328,6 +328,10 @@ class ClassInfo {
 
   std::string name;
   uint32_t callbacks = 0;
+  // Behaviours of a lower order take their fixed steps, updates and late updates before those of
+  // a higher one; within one order they go in creation order. A class declares its own with
+  //   static constexpr int kExecutionOrder = -100;
+  int executionOrder = 0;
   std::vector<Field> fields;
   std::vector<Op> ops;
   // Copies a live component's settings for copying an object tree; empty when the class cannot be copied.

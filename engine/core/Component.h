@@ -134,6 +134,7 @@ const ClassInfo& ClassInfo::of() {
   static const ClassInfo info = [] {
     ClassInfo ci;
     ci.name = detail::shortTypeName(detail::rawTypeName<T>());
+    if constexpr (requires { T::kExecutionOrder; }) ci.executionOrder = T::kExecutionOrder;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
       if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) ci.callbacks |= kCbFixedUpdate;
       if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) ci.callbacks |= kCbUpdate;

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -23,6 +24,18 @@ void writeObject(JsonWriter& w, const SceneObject& o) {
   writeValue(w, o.transform().position());
   w.key("rotation");
   writeValue(w, o.transform().eulerAngles());
+  // Runs that draw also tell where the frame showed the object (headless reports stay as they are).
+  const DrawnPoses* poses = o.scene().findSystem<DrawnPoses>();
+  if (poses && poses->drewThisFrame()) {
+    const Vec3 drawn = poses->pose(o.transform()).position;
+    w.key("drawn");
+    writeValue(w, drawn);
+    w.key("screen");
+    if (std::optional<Vec2> px = poses->screenPoint(drawn))
+      writeValue(w, *px);
+    else
+      w.null();
+  }
   w.key("components");
   w.beginObject();
   // Two components of one class are told apart by a suffix.

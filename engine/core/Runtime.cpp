@@ -107,6 +107,7 @@ void Runtime::frame(double realDt) {
   // 3. Fixed steps; components that have not started do so first.
   s.runStarts();
   while (clock_.nextFixedStep()) {
+    forEachSystem([](FrameSystem& sys) { sys.beforeFixedStep(); });
     s.dispatchFixedUpdate();
     float dt = clock_.fixedDeltaTime();
     forEachSystem([dt](FrameSystem& sys) { sys.physicsStep(dt); });

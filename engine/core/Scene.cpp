@@ -110,9 +110,25 @@ void Scene::registerComponent(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   uint32_t cb = c.info_->callbacks;
-  if (cb & kCbFixedUpdate) fixedList_.push_back(b);
-  if (cb & kCbUpdate) updateList_.push_back(b);
-  if (cb & kCbLateUpdate) lateList_.push_back(b);
+  const int order = c.info_->executionOrder;
+  auto join = [&](std::vector<Behaviour*>& list) {
+    if (!list.empty() && list.back()->classInfo().executionOrder > order) listsDirty_ = true;
+    list.push_back(b);
+  };
+  if (cb & kCbFixedUpdate) join(fixedList_);
+  if (cb & kCbUpdate) join(updateList_);
+  if (cb & kCbLateUpdate) join(lateList_);
+}
+
+void Scene::sortByExecutionOrder() {
+  // Stable: within one order the lists keep creation order.
+  auto before = [](const Behaviour* a, const Behaviour* b) {
+    return a->classInfo().executionOrder < b->classInfo().executionOrder;
+  };
+  std::stable_sort(fixedList_.begin(), fixedList_.end(), before);
+  std::stable_sort(updateList_.begin(), updateList_.end(), before);
+  std::stable_sort(lateList_.begin(), lateList_.end(), before);
+  listsDirty_ = false;
 }
 
 void Scene::queueStart(Behaviour& b) {
@@ -137,6 +153,8 @@ template <uint32_t Bit>
 void Scene::dispatch(std::vector<Behaviour*>& list) {
   static constexpr const char* kName =
       Bit == kCbFixedUpdate ? "FixedUpdate" : (Bit == kCbUpdate ? "Update" : "LateUpdate");
+  // Behaviours added since the last pass take their place by execution order (never mid-pass).
+  if (listsDirty_ && dispatchDepth_ == 0) sortByExecutionOrder();
   ++dispatchDepth_;
   // New behaviours are appended while this runs; they have not started, so they wait a frame.
   for (size_t i = 0, n = list.size(); i < n; ++i) {

@@ -23,6 +23,8 @@ class FrameSystem {
   virtual void pollDevices() {}
   // 2. Pointer events of the frame go to the UI.
   virtual void deliverPointerEvents() {}
+  // 3. Before each fixed step's callbacks.
+  virtual void beforeFixedStep() {}
   // 3. One physics step after the fixed-step callbacks; contact and trigger callbacks follow it.
   virtual void physicsStep(float /*dt*/) {}
   // 6. Animators evaluate, root motion and IK callbacks run.
@@ -155,6 +157,7 @@ class Scene {
   };
 
   void registerComponent(Component& c);
+  void sortByExecutionOrder();
   void unregisterComponent(Component& c);
   void queueStart(Behaviour& b);
   void destroyNow(SceneObject& o);
@@ -173,7 +176,7 @@ class Scene {
   std::vector<SceneObject*> pendingWake_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> destroyQueue_;
-  bool listsDirty_ = false;
+  bool listsDirty_ = false;  // a behaviour joined a list behind one of a higher execution order
   int buildDepth_ = 0;
   bool unloading_ = false;  // clear() has begun: new objects stay asleep
   int dispatchDepth_ = 0;

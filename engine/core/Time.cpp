@@ -20,11 +20,17 @@ bool Clock::nextFixedStep() {
   // A tiny tolerance keeps 0.02 s steps from slipping a frame through rounding.
   if (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
     fixedTime_ += fixedDeltaTime_;
+    lastStep_ = fixedDeltaTime_;
     inFixedStep_ = true;
     return true;
   }
   inFixedStep_ = false;
   return false;
+}
+
+double Clock::stepFraction() const {
+  if (lastStep_ <= 0) return 1;
+  return std::clamp((time_ - fixedTime_) / lastStep_, 0.0, 1.0);
 }
 
 float Time::deltaTime() { return Runtime::current().clock().deltaTime(); }

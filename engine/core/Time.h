@@ -32,11 +32,15 @@ class Clock {
   float timeSinceLevelLoad() const { return static_cast<float>((inFixedStep_ ? fixedTime_ : time_) - levelStart_); }
   int64_t frameCount() const { return frameCount_; }
   bool inFixedStep() const { return inFixedStep_; }
+  // How far the frame's time lies past the last fixed step, in steps of that step's length
+  // (0 at the step, toward 1 just before the next); 1 before any step was taken.
+  double stepFraction() const;
 
  private:
   double deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, levelStart_ = 0;
   float fixedDeltaTime_ = 0.02f;
+  double lastStep_ = 0;  // s of game time the last fixed step took; 0 before the first
   float timeScale_ = 1.0f;
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;

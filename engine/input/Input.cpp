@@ -53,6 +53,16 @@ AxisSetting stick(std::string name, int axis, bool invert, float sensitivity = 1
   return s;
 }
 
+// The right stick turns the view like the mouse: 180 units a second at full deflection (3 a
+// frame at 60 frames a second).
+constexpr float kLookStickPerSecond = 180;
+
+AxisSetting lookStick(std::string name, int axis, bool invert) {
+  AxisSetting s = stick(std::move(name), axis, invert, kLookStickPerSecond);
+  s.rate = true;
+  return s;
+}
+
 }  // namespace
 
 InputSettings InputSettings::defaults() {
@@ -67,8 +77,8 @@ InputSettings InputSettings::defaults() {
   e.push_back(stick("Vertical", 1, true));
   e.push_back(mouse("Mouse X", 0, 0.1f));
   e.push_back(mouse("Mouse Y", 1, 0.1f));
-  e.push_back(stick("Mouse X", 2, false, 3.0f));
-  e.push_back(stick("Mouse Y", 3, true, 3.0f));
+  e.push_back(lookStick("Mouse X", 2, false));
+  e.push_back(lookStick("Mouse Y", 3, true));
   e.push_back(mouse("Mouse ScrollWheel", 2, 0.1f));
   e.push_back(keys("Crouch", joystickKey(12), joystickKey(11)));
   e.push_back(button("Fire1", Key::Mouse0, joystickKey(10)));
@@ -283,6 +293,7 @@ void InputState::updateAxes(float dt) {
     const AxisSetting& s = settings_.entries[i];
     AxisRuntime& a = axes_[i];
     float target = entryRaw(s);
+    if (s.rate) target *= dt;
     a.raw = target;
     if (s.source != AxisSource::Keys) {
       a.value = target;

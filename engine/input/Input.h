@@ -32,6 +32,10 @@ struct AxisSetting {
   float sensitivity = 3;  // units per second toward the target (keys) or scale (mouse, stick)
   bool snap = true;       // reversing jumps to 0 first
   bool invert = false;
+  // A stick that sets a rate (looking around): it reads the distance it covers this frame,
+  // deflection x sensitivity (units per second) x unscaled frame time, as a mouse reads its
+  // movement, so readers treat both alike whatever the frame rate.
+  bool rate = false;
   // Mouse: 0 x, 1 y, 2 wheel. Gamepad: 0 left x, 1 left y, 2 right x, 3 right y, 4 left trigger, 5 right trigger.
   int axis = 0;
 };

@@ -28,6 +28,10 @@ void Layers::resetDefaults() {
   // A character's capsule stands in its own ragdoll's bones and follows them when they fall:
   // the two never push each other.
   setCollision(kPlayerLayer, kRagdollLayer, false);
+  // A vehicle's detailed collider copy ("Vehicle Mesh Collider") lies over the vehicle's body, its
+  // seated driver and its entry zone: it meets none of them (nor any trigger volume), only what
+  // hits the vehicle from outside, such as bullets.
+  for (int layer : {2, 10, 11, 16}) setCollision(layer, 12, false);
   ++version_;
 }
 

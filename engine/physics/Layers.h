@@ -36,7 +36,8 @@ class Layers {
   uint64_t version() const { return version_; }
 
   // Back to the engine's names and a matrix where every layer collides with every other, but
-  // "Player" with "Ragdoll".
+  // "Player" with "Ragdoll", and "Vehicle Mesh Collider" with "Ignore Raycast", "Vehicle", "Player"
+  // and "Trigger".
   void resetDefaults();
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -424,6 +425,8 @@ void PhysicsWorld::physicsStep(float dt) {
   detail::solveWheels(w, dt);
   w.world.stepSimulation(dt, 0, dt);
   w.writeBack();
+  // Poses as the step left them, before contact handlers may teleport anything.
+  if (DrawnPoses* poses = w.scene.findSystem<DrawnPoses>()) poses->recordStep();
   w.collectEvents();
 }
 

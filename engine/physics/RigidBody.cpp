@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,10 +28,15 @@ RigidBody::RigidBody(const RigidBody& o)
       inertia_(o.inertia_),
       inertiaSet_(o.inertiaSet_) {}
 
-void RigidBody::OnEnable() { scene().system<PhysicsWorld>().add(*this); }
+void RigidBody::OnEnable() {
+  scene().system<PhysicsWorld>().add(*this);
+  // Drawn between its steps; a body enabled again starts with no motion behind it.
+  DrawnPoses::of(scene()).track(transform());
+}
 
 void RigidBody::OnDisable() {
   if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->remove(*this);
+  if (DrawnPoses* poses = scene().findSystem<DrawnPoses>()) poses->untrack(transform());
 }
 
 bool RigidBody::validVec(Vec3 v, const char* what) const {

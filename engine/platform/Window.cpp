@@ -28,13 +28,6 @@ double nowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string timestampName() {
-  std::time_t t = std::time(nullptr);
-  char buf[64];
-  std::strftime(buf, sizeof buf, "dastrova-%Y%m%d-%H%M%S.png", std::localtime(&t));
-  return buf;
-}
-
 }  // namespace
 
 Window::Window(Runtime& rt, const WindowOptions& o) : rt_(rt), options_(o) {}
@@ -193,7 +186,7 @@ void Window::present() {
   }
   std::string error;
   if (in.getKeyDown(Key::F12)) {
-    std::string name = timestampName();
+    std::string name = freeScreenshotPath(".", std::time(nullptr)).filename().string();
     if (writeScreenshot(name, error))
       Log::info("Screenshot saved to " + name);
     else

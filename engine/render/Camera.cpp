@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
@@ -26,10 +27,19 @@ float Camera::aspect() const {
   return s.y > 0 ? s.x / s.y : 1.0f;
 }
 
-Mat4 Camera::viewMatrix() const {
+namespace {
+Mat4 viewFrom(Vec3 position, Quat rotation) {
   // Our world is left-handed with z forward; GL's view space looks down -z, so mirror z.
-  Mat4 pose = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+  Mat4 pose = glm::translate(Mat4(1), position) * glm::mat4_cast(rotation);
   return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+}
+}  // namespace
+
+Mat4 Camera::viewMatrix() const { return viewFrom(transform().position(), transform().rotation()); }
+
+Mat4 Camera::drawnViewMatrix() const {
+  DrawnPoses::Pose p = DrawnPoses::pose(scene().findSystem<DrawnPoses>(), transform());
+  return viewFrom(p.position, p.rotation);
 }
 
 Mat4 Camera::projectionMatrix(float aspectRatio) const {

@@ -36,6 +36,8 @@ class Camera : public Behaviour {
   float aspect() const;
   // World to GL view space (the camera looks down -z there) and GL clip space.
   Mat4 viewMatrix() const;
+  // The same from the pose the camera is drawn at this frame (between physics steps).
+  Mat4 drawnViewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
   Mat4 projectionMatrix() const { return projectionMatrix(aspect()); }
   // Pixels from the lower-left corner, z = distance in front of the camera in metres.

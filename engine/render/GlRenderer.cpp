@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -328,9 +329,14 @@ void GlRenderer::Impl::render(RenderStats& stats) {
 void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& stats) {
   const RenderSettings& rs = world.settings;
   float aspect = static_cast<float>(drawWidth) / static_cast<float>(drawHeight);
-  Mat4 view = cam.viewMatrix();
+  // Moving things are drawn between their last two physics steps; this is where to ask.
+  DrawnPoses* poses = world.scene().findSystem<DrawnPoses>();
+  auto drawnAt = [poses](const Transform& t) { return DrawnPoses::pose(poses, t).position; };
+  const DrawnPoses::Pose camPose = DrawnPoses::pose(poses, cam.transform());
+  Mat4 view = cam.drawnViewMatrix();
   Mat4 proj = cam.projectionMatrix(aspect);
   Mat4 viewProj = proj * view;
+  if (poses) poses->setDrawnView(viewProj, Vec2(static_cast<float>(width), static_cast<float>(height)));
   // Nothing past the distance where the fog is opaque needs drawing: cull against a nearer far plane.
   float cullFar = cam.farClipPlane;
   if (rs.fog && rs.fogDensity > 0) cullFar = std::min(cullFar, kFogOpaqueDepth / rs.fogDensity);
@@ -342,8 +348,8 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
                                 : glm::perspective(glm::radians(clampf(cam.fieldOfView, 1, 179)), aspect, n, cullFar);
   }
   auto planes = frustumPlanes(cullProj * view);
-  Vec3 camPos = cam.transform().position();
-  Vec3 camFwd = cam.transform().forward();
+  Vec3 camPos = camPose.position;
+  Vec3 camFwd = camPose.rotation * axis::forward;
 
   // The sun: the first enabled directional light.
   Light* sun = nullptr;
@@ -352,7 +358,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     if (l->type == LightType::Directional) {
       if (!sun) sun = l;
     } else if (l->intensity > 0 && l->range > 0) {
-      Vec3 p = l->transform().position();
+      Vec3 p = drawnAt(l->transform());
       if (sphereVisible(planes, p, l->range)) locals.push_back(l);
     }
   }
@@ -368,13 +374,13 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     if (StaticBatch::accepts(*r)) continue;
     gl::GpuMesh* gm = cache.mesh(r->mesh);
     if (!gm) continue;
-    Bounds b = r->worldBounds();
     Item it;
+    it.model = DrawnPoses::matrix(poses, r->transform());
+    Bounds b = r->worldBounds(it.model);
     it.mesh = gm;
     it.texture = cache.texture(r->material ? r->material->texture() : nullptr);
     it.receive = r->receiveShadows;
     it.cast = r->castShadows;
-    it.model = r->transform().localToWorld();
     it.color = r->material ? r->material->finalColor() : Color(0.7f, 0.7f, 0.7f, 1);
     it.emission = r->material ? r->material->finalEmission() : Color::black();
     it.centre = b.center;
@@ -541,18 +547,18 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
 
   // The nearest lamps light the frame.
   std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-    return distance(a->transform().position(), camPos) - a->range <
-           distance(b->transform().position(), camPos) - b->range;
+    return distance(drawnAt(a->transform()), camPos) - a->range < distance(drawnAt(b->transform()), camPos) - b->range;
   });
   int nLights = std::min(static_cast<int>(locals.size()), gl::kMaxLights);
   std::vector<Vec4> lpos, lcol, lspot;
   for (int i = 0; i < nLights; ++i) {
     Light* l = locals[static_cast<size_t>(i)];
-    Vec3 p = l->transform().position();
+    const DrawnPoses::Pose lp = DrawnPoses::pose(poses, l->transform());
+    Vec3 p = lp.position;
     lpos.emplace_back(p, 1.0f / (l->range * l->range));
     lcol.emplace_back(linear(l->color) * l->intensity, 0);
     float cosOuter = l->type == LightType::Spot ? std::cos(clampf(l->spotAngle, 1, 179) * 0.5f * kDeg2Rad) : -2.0f;
-    lspot.emplace_back(l->transform().forward(), cosOuter);
+    lspot.emplace_back(lp.rotation * axis::forward, cosOuter);
   }
   if (nLights > 0)
     for (GLuint prog : lit) {
@@ -628,7 +634,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
   }
 
   // Particles and light halos: camera-facing quads, alpha-blended ones first, then additive.
-  Vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
+  Vec3 camRight = camPose.rotation * axis::right, camUp = camPose.rotation * axis::up;
   spriteData[0].clear();
   spriteData[1].clear();
   auto quad = [&](std::vector<float>& out, Vec3 c, float size, Color col) {
@@ -665,7 +671,7 @@ void GlRenderer::Impl::drawScene(RenderWorld& world, Camera& cam, RenderStats& s
     if (!l->halo) continue;
     float size = l->haloSize > 0 ? l->haloSize : clampf(l->range * 0.3f, 0.2f, 1.5f);
     float strength = clampf(l->intensity / 4, 0, 1.5f);
-    Vec3 p = l->transform().position();
+    Vec3 p = drawnAt(l->transform());
     // Pulled toward the camera so the lamp's own mesh does not cut the glow.
     Vec3 toCam = normalized(camPos - p);
     quad(spriteData[1], p + toCam * size * 0.5f, size, Color(l->color.r, l->color.g, l->color.b, strength));

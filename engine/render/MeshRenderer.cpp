@@ -13,10 +13,11 @@ void MeshRenderer::setStatic(bool s) {
   if (isActiveAndEnabled()) RenderWorld::of(scene()).staticChanged();
 }
 
-Bounds MeshRenderer::worldBounds() const {
-  if (!mesh) return {transform().position(), Vec3(0)};
+Bounds MeshRenderer::worldBounds() const { return worldBounds(transform().localToWorld()); }
+
+Bounds MeshRenderer::worldBounds(const Mat4& m) const {
+  if (!mesh) return {Vec3(m[3]), Vec3(0)};
   const Bounds& b = mesh->bounds();
-  const Mat4& m = transform().localToWorld();
   Vec3 c = Vec3(m * Vec4(b.center, 1));
   // Extents of a transformed box: |M| times the local extents.
   Vec3 e(0);

@@ -27,6 +27,8 @@ class MeshRenderer : public Behaviour {
 
   // World bounds of the mesh (a box around the transformed mesh bounds).
   Bounds worldBounds() const;
+  // The bounds as drawn with this world matrix.
+  Bounds worldBounds(const Mat4& model) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -40,4 +40,14 @@ bool writePng(const std::string& path, const Picture& image, std::string& error)
   return true;
 }
 
+std::filesystem::path freeScreenshotPath(const std::filesystem::path& dir, std::time_t when) {
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "dastrova-%Y%m%d-%H%M%S", std::localtime(&when));
+  std::filesystem::path p = dir / (std::string(stamp) + ".png");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(p, ec); ++n)
+    p = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return p;
+}
+
 }  // namespace engine

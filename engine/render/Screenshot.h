@@ -2,6 +2,8 @@
 // Reading the finished frame back and writing it as a PNG.
 
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,5 +19,8 @@ struct Picture {
 // The default framebuffer's back buffer (or the bound framebuffer) of the current GL context.
 Picture readFramebuffer(int width, int height);
 bool writePng(const std::string& path, const Picture& image, std::string& error);
+// "dastrova-<date>-<time>.png" in `dir` for a screenshot taken at `when`, with "-2", "-3", ...
+// before the extension when shots of the same second are there already: none overwrites another.
+std::filesystem::path freeScreenshotPath(const std::filesystem::path& dir, std::time_t when);
 
 }  // namespace engine

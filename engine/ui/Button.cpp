@@ -7,7 +7,12 @@ void Button::Awake() {
   showState();
 }
 
-void Button::OnDisable() { pressCount_ = 0; }
+void Button::OnDisable() {
+  // A hidden button gets no pointer up: it lets go now, so nothing it holds (a throttle) stays held.
+  const bool wasPressed = pressed();
+  pressCount_ = 0;
+  if (wasPressed) invokeAll(onRelease);
+}
 
 void Button::Update() { showState(); }
 

@@ -3,8 +3,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/boarding/EnterExitMotoHandler.h"
+#include "game/character/ThirdPersonController.h"
 #include "game/frontend/UiLanguage.h"
 #include "game/input/GameManagerAndUI.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -17,8 +19,12 @@ constexpr LocalText kRidePrompt{"برای سوار شدن بر موتور [F] ر
 void MotoBoardingInput::Update() {
   EnterExitMotoHandler& h = *Handler;
   Riding = h.riding();
+  // Where a kit vehicle's zone and a motorbike's volume overlap, the vehicle has the key and the
+  // prompt; driving one, no motorbike is boarded either.
+  const ThirdPersonController* player = Game ? Game->PlayerCharacter.get() : nullptr;
+  const bool atVehicle = player && player->VehicleInArea;
   AtMoto = false;
-  for (int n = 1; n <= EnterExitMotoHandler::kSlots && !Riding; ++n) AtMoto |= h.slotFlag(n);
+  for (int n = 1; n <= EnterExitMotoHandler::kSlots && !Riding && !atVehicle; ++n) AtMoto |= h.slotFlag(n);
 
   if (Input::getButtonDown("Interact")) {
     if (Riding) {

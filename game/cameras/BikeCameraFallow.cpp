@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
@@ -130,10 +131,13 @@ void BikeCameraFallow::GetTarget() {
   auto* relay = bike.getComponent<CameraHitRelay>();
   if (!relay) relay = &bike.addComponent<CameraHitRelay>();
   relay->camera = this;
+  // The rig is placed every frame from the bike's physics pose; it is drawn moved as the bike is.
+  DrawnPoses::of(scene()).follow(transform(), &bike.transform());
   ResetCamera();
 }
 
 void BikeCameraFallow::RemoveTarget() {
+  if (DrawnPoses* poses = scene().findSystem<DrawnPoses>()) poses->untrack(transform());
   transform().setParent(nullptr, true);
   playerCar.reset();
   playerRigid.reset();

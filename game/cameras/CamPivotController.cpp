@@ -1,5 +1,6 @@
 #include "game/cameras/CamPivotController.h"
 
+#include "engine/core/DrawnPoses.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -8,10 +9,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/character/ThirdPersonController.h"
-#include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/input/GameManagerAndUI.h"
 #include "game/input/KorvInput.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -20,10 +21,12 @@ using Korv_INPUT_SYSTEM::KorvInput;
 
 namespace {
 
-// Look input.
-constexpr float kLookGain = 100;         // input to degrees, before RotationSpeed
-constexpr float kAimingLookGain = 50;    // finer while aiming
-constexpr float kPitchRatePerStep = 30;  // pitch easing, per second of fixed step
+// Look input. Mouse, drag and look-stick deltas are distances already, so they are not scaled
+// by the frame time; the gains keep the turn they gave at 60 frames a second.
+constexpr float kLookGain = 100;                 // input to degrees, before RotationSpeed
+constexpr float kAimingLookGain = 50;            // finer while aiming
+constexpr float kLookGainFrameTime = 1.0f / 60;  // s: the frame time the gains were tuned at
+constexpr float kPitchRatePerStep = 30;          // pitch easing, per second of fixed step
 // Driving swing-back.
 constexpr float kSwingBackAfter = 3;  // s without look input
 constexpr float kSwingYawRate = 2;    // per second
@@ -48,7 +51,16 @@ bool onCharacter(const Collider& c, const Transform& character) {
 
 }  // namespace
 
-void CamPivotController::OnEnable() { mCamera = getComponentInChildren<Camera>(); }
+void CamPivotController::OnEnable() {
+  mCamera = getComponentInChildren<Camera>();
+  // The pivot follows in the physics step and turns every frame: its position is drawn between
+  // steps, so the camera below it glides with the character.
+  DrawnPoses::of(scene()).track(transform(), DrawnPoses::Motion::Position);
+}
+
+void CamPivotController::OnDisable() {
+  if (DrawnPoses* poses = scene().findSystem<DrawnPoses>()) poses->untrack(transform());
+}
 
 void CamPivotController::Start() {
   mCamera = getComponentInChildren<Camera>();
@@ -72,10 +84,9 @@ void CamPivotController::Update() {
 }
 
 void CamPivotController::lookInput() {
-  const float dt = Time::deltaTime();
-  const float gain = Aiming ? kAimingLookGain : kLookGain;
-  xmouse = KorvInput::GetAxis(KorvInput::RotateVertical) * gain * dt;
-  ymouse = KorvInput::GetAxis(KorvInput::RotateHorizontal) * gain * dt;
+  const float gain = (Aiming ? kAimingLookGain : kLookGain) * kLookGainFrameTime;
+  xmouse = KorvInput::GetAxis(KorvInput::RotateVertical) * gain;
+  ymouse = KorvInput::GetAxis(KorvInput::RotateHorizontal) * gain;
   rotxtarget = clampf(rotxtarget - xmouse * RotationSpeed, MinRotation, MaxRotation);
   rotX = blendToward(rotX, rotxtarget, rateFactor(kPitchRatePerStep, Time::fixedDeltaTime()));
   rotY += ymouse * RotationSpeed;

@@ -55,6 +55,7 @@ class CamPivotController : public engine::Behaviour {
   float SlowDownLenght = 1;                           // s, length parameter of the running slow motion
 
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;

@@ -6,7 +6,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/character/ThirdPersonController.h"
-#include "game/character/pending/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 

@@ -55,6 +55,7 @@ constexpr int kArmedLayer = 1;
 
 void ThirdPersonController::FixedUpdate() {
   if (IsDead) return;
+  leaveVanishedVehicle();
   Movement();
   StepCorrect();
 }
@@ -105,7 +106,7 @@ void ThirdPersonController::Inputs() {
   if (!IsDriving) {
     const Vec3 centre = t.position() + t.up() * GroundCheckHeighOfsset;
     const Vec3 half(GroundCheckRadious, GroundCheckSize, GroundCheckRadious);
-    IsGrounded = Physics::checkBox(centre, half, t.rotation(), WhatIsGround) && !IsJumping;
+    IsGrounded = Physics::checkBox(centre, half, t.rotation(), WhatIsGround, kGroundQueries) && !IsJumping;
   }
   if (anim) {
     anim->setBool("isgrounded", IsGrounded);
@@ -114,7 +115,8 @@ void ThirdPersonController::Inputs() {
 
   const Vec3 ahead = DirectionTransform ? DirectionTransform->forward() : t.forward();
   RaycastHit wall;
-  WallInFront = physics.raycast(t.position() + t.up() * kWallRayHeight, ahead, wall, kWallRayLength, WhatIsGround);
+  WallInFront = physics.raycast(t.position() + t.up() * kWallRayHeight, ahead, wall, kWallRayLength, WhatIsGround,
+                                kGroundQueries);
   if (WallInFront)
     VelocityMultiplier = blendToward(VelocityMultiplier, 0, rateFactor(kWallBrakeRate, Time::deltaTime()));
 
@@ -199,7 +201,7 @@ void ThirdPersonController::punchHit(float pushSpeed, HumanBone boneName, float 
   if (!bone) return;
   RaycastHit hit;
   if (!scene().system<PhysicsWorld>().raycast(bone->position() - forward * kPunchRayBack, forward, hit, kPunchRayLength,
-                                              WhatIsGround))
+                                              WhatIsGround, kGroundQueries))
     return;
   if (PunchCollisionParticle) {
     SceneObject& effect = scene().instantiate(PunchCollisionParticle, hit.point, bone->rotation());

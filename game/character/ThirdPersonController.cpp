@@ -5,10 +5,10 @@
 #include "game/character/AdvancedRagdollController.h"
 #include "game/character/KorvFootPlacement.h"
 #include "game/character/pending/CamPivotController.h"
-#include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/character/pending/WeaponAimRotationCenter.h"
 #include "game/input/GameManagerAndUI.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -49,6 +49,13 @@ void ThirdPersonController::Start() {
     HumanoidSpine = spine;
   }
 
+  // The solid body collider (the other one is the larger trigger that finds zones and pickups).
+  for (Collider* c : object().getComponents<Collider>())
+    if (!c->isTrigger) {
+      bodyCollider_ = c;
+      break;
+    }
+
   if (auto* ragdoll = getComponent<AdvancedRagdollController>()) advancedRagdollController = ragdoll;
   if (auto* feet = getComponent<KorvFootPlacement>()) FootPlacerIK = feet;
 
@@ -72,7 +79,7 @@ void ThirdPersonController::Start() {
   IKPositionRightHand = &child(kRightHandIKTargetName);
 }
 
-// Weapons, driving and foot placement fill these in.
+// Weapons and foot placement fill these in.
 void ThirdPersonController::SwitchWeapons(SwitchDirection) {}
 void ThirdPersonController::_NextWeapon() {}
 void ThirdPersonController::_PreviousWeapon() {}
@@ -83,7 +90,6 @@ void ThirdPersonController::WeaponIKControl() {}
 void ThirdPersonController::WeaponRecoil() {}
 void ThirdPersonController::reload() {}
 void ThirdPersonController::bulletcasing() {}
-void ThirdPersonController::DriveControl() {}
 void ThirdPersonController::FootPlacementIKController() {}
 
 void ThirdPersonController::describe(Describer<ThirdPersonController>& d) {

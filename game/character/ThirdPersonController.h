@@ -153,8 +153,9 @@ class ThirdPersonController : public engine::Behaviour {
   void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
-  // Hazard zones by trigger and by contact.
+  // The kit vehicles' zones, then the hazard zones, by trigger; hazards also by contact.
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   // Weapons.
@@ -199,11 +200,28 @@ class ThirdPersonController : public engine::Behaviour {
   static void describe(engine::Describer<ThirdPersonController>& d);
 
  private:
+  // The ground box, the wall, slope, step, footstep and punch rays see only solid things: a
+  // trigger volume is no ground to stand on nor a wall to stop at.
+  static constexpr engine::QueryTriggers kGroundQueries = engine::QueryTriggers::Ignore;
   // Clears the jump lock `seconds` from now.
   engine::Routine JumpLock(float seconds);
   float jumpTakeOffTime_ = 0;  // game time of the last take-off
   // One punch impact: the push, the ray from the forearm, the effect and the camera kick.
   void punchHit(float pushSpeed, engine::HumanBone bone, float shakeFactor);
+
+  // Driving.
+  engine::Handle<engine::Collider> bodyCollider_;  // the solid capsule, a trigger while seated
+  // The vehicle driven is destroyed or deactivated.
+  bool vehicleVanished() const;
+  // Own collider solid and gravity on, or both off while seated.
+  void setOwnPhysics(bool on);
+  void standUpright();
+  // Out of the seat: upright, beside the vehicle (switched off), or where it was if it vanished.
+  void stopDriving();
+  // Ends driving at once when the vehicle driven has vanished.
+  void leaveVanishedVehicle();
+  // A "VehicleArea" zone entered: its vehicle is the one to drive.
+  void vehicleZoneEnter(engine::Collider& other);
   // Death: the check that opens the input step, the state kept every frame once dead, and the
   // reactions to the hazard tags.
   void deathCheck();

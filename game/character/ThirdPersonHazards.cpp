@@ -66,7 +66,11 @@ void ThirdPersonController::hazardChecks(const std::string& tag) {
   }
 }
 
-void ThirdPersonController::OnTriggerEnter(Collider& other) { hazardChecks(other.object().tag()); }
+// The vehicle zones first, then the hazards.
+void ThirdPersonController::OnTriggerEnter(Collider& other) {
+  vehicleZoneEnter(other);
+  hazardChecks(other.object().tag());
+}
 
 void ThirdPersonController::OnCollisionEnter(const Collision& collision) {
   if (collision.collider) hazardChecks(collision.collider->object().tag());

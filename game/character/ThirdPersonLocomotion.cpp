@@ -164,7 +164,7 @@ void ThirdPersonController::SlopeSlide() {
   const Vec3 up = t.up();
   RaycastHit hit;
   if (!scene().system<PhysicsWorld>().raycast(t.position() + up * kSlopeProbeHeight, -up, hit, kSlopeProbeLength,
-                                              WhatIsGround))
+                                              WhatIsGround, kGroundQueries))
     return;
   GroundAngle = angle(axis::up, hit.normal);
   if (GroundAngle > kSlideAngle) {
@@ -194,14 +194,14 @@ void ThirdPersonController::StepCorrect() {
     RaycastHit down;
     const Vec3 p = t.position();
     if (physics.raycast(p + up * kStepDownProbeHeight + ahead * kStepDownProbeAhead, -up, down, kStepDownProbeLength,
-                        WhatIsGround) &&
+                        WhatIsGround, kGroundQueries) &&
         down.point.y + kStepDownMinDrop < p.y && rb)
       rb->addForce(Vec3(0, -kStepDownImpulse, 0), ForceMode::Impulse);
 
     // A step ahead whose top is between StepHeight and FootstepHeight above the feet.
     Step_Hit = RaycastHit{};
     const bool hit = physics.raycast(p + up * FootstepHeight + ahead * ForwardStepOffset, -up, Step_Hit,
-                                     FootstepHeight - StepHeight, WhatIsGround);
+                                     FootstepHeight - StepHeight, WhatIsGround, kGroundQueries);
     if (!hit) Step_Hit = RaycastHit{};
     if (hit && !AdjustHeight && Step_Hit.point.y > p.y + kStepUpMinRise) AdjustHeight = true;
   }
@@ -287,7 +287,7 @@ void ThirdPersonController::FootstepsTimer() {
   Transform& t = transform();
   RaycastHit hit;
   if (!scene().system<PhysicsWorld>().raycast(t.position() + t.up() * kFootstepRayHeight, -t.up(), hit,
-                                              kFootstepRayLength, WhatIsGround) ||
+                                              kFootstepRayLength, WhatIsGround, kGroundQueries) ||
       !hit.collider)
     return;
   const std::string& tag = hit.collider->tag();

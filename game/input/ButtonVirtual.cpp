@@ -5,6 +5,7 @@ namespace game {
 using namespace engine;
 
 void ButtonVirtual::OnPointerDown(const PointerEventData&) {
+  releasedByHiding_ = false;
   IsPressed = true;
   IsPressedVisual = true;
   IsPressedDown = true;
@@ -22,9 +23,17 @@ void ButtonVirtual::OnPointerUp(const PointerEventData&) {
 }
 
 void ButtonVirtual::OnDisable() {
+  const bool wasHeld = IsPressed;
   IsPressed = false;
   IsPressedVisual = false;
   IsPressedDown = false;
+  IsPressedUp = wasHeld;
+  releasedByHiding_ = wasHeld;
+}
+
+void ButtonVirtual::ReleaseSeen() {
+  if (!releasedByHiding_) return;
+  releasedByHiding_ = false;
   IsPressedUp = false;
 }
 

@@ -16,11 +16,16 @@ class ButtonVirtual : public engine::Behaviour, public engine::PointerDownHandle
 
   void OnPointerDown(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
-  // A hidden button gets no pointer up: hiding releases it, so it cannot stay held unseen.
+  // A hidden button gets no pointer up: hiding releases it, so it cannot stay held unseen, and
+  // a button hidden while held raises its release until the input system has seen it.
   void OnDisable() override;
+  // Called by the input system after each pass: a release raised by hiding has been seen (no
+  // routine runs on a hidden button to clear it at the end of the frame).
+  void ReleaseSeen();
   static void describe(engine::Describer<ButtonVirtual>& d);
 
  private:
+  bool releasedByHiding_ = false;  // IsPressedUp was raised by OnDisable and waits to be seen
   engine::Routine clearDownAtEndOfFrame();
   engine::Routine clearUpAtEndOfFrame();
 };

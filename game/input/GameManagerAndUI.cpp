@@ -47,6 +47,9 @@ void GameManagerAndUI::Start() {
     MobileTouchfield = touch->getComponent<game::Touchfield>();
     touch->setActive(IsMobile);
   }
+  // Every control was found by name at creation, before any set-up: the desktop shows no touch
+  // layout from the first frame on, rather than for the first tenth of a second.
+  if (!IsMobile) setVisible(MobileUIPanel, false);
 }
 
 void GameManagerAndUI::Update() {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "game/character/ThirdPersonController.h"
+#include "game/character/pending/Weapon.h"
 #include "game/input/ButtonVirtual.h"
 #include "game/input/GameManagerAndUI.h"
 #include "game/input/JoystickVirtual.h"
@@ -78,8 +79,19 @@ void KorvInputSystem::Update() {
   UpdateGetButtonDown();
   UpdateGetButton();
   UpdateGetButtonUp();
+  releasesSeen();
   UpdateAxis();
   if (isMobile()) UpdateMobileButtons();
+}
+
+void KorvInputSystem::releasesSeen() {
+  // A release raised by hiding a held control lasts until a pass has read it; one hidden later in
+  // this frame (the mobile visibility below) waits for the next pass.
+  for (const Handle<ButtonVirtual>* b :
+       {&ShotButton, &AimingButton, &ReloadButton, &RunButton, &RunButtonRight, &JumpButton, &CrouchButton, &RollButton,
+        &PickWeaponButton, &EnterVehicleButton, &NextWeaponButton, &PreviousWeaponButton, &RightButton, &LeftButton,
+        &ForwardButton, &BackButton, &BrakeButton})
+    if (ButtonVirtual* button = b->get()) button->ReleaseSeen();
 }
 
 void KorvInputSystem::UpdateGetButtonDown() { updateButtons(Kind::Down); }
@@ -158,8 +170,9 @@ void KorvInputSystem::UpdateAxis() {
   if (held(RightButton)) MoveHorizontal = 1;
   if (held(LeftButton)) MoveHorizontal = -1;
 
-  // The brake adds to the jump hold (full brake on kit vehicles) and never clears it.
-  if (held(BrakeButton)) PressedJump = true;
+  // The brake button holds the entry the kit vehicles brake with (not the jump hold, which they
+  // read as full throttle). It adds to that hold, never clears it, and switches no weapon.
+  if (held(BrakeButton)) PressedNextWeapon = true;
 
   if (isMobile()) {
     Vec2 look = Touchfield ? Touchfield->TouchDistance : Vec2(0);
@@ -188,6 +201,11 @@ void KorvInputSystem::UpdateMobileButtons() {
   if (!p->EnabledPunchAttacks) show(ShotButton, p->IsArmed);
   // While driving the enter button stays as it was, so it can be used to leave.
   if (!p->IsDriving) show(EnterVehicleButton, p->ToEnterVehicle);
+  // Weapon switching shows once there is a weapon to switch to.
+  const bool hasWeapon = p->IsArmed || std::any_of(p->Weapons.begin(), p->Weapons.end(),
+                                                   [](const Handle<Weapon>& w) { return w && w->Unlocked; });
+  show(NextWeaponButton, hasWeapon);
+  show(PreviousWeaponButton, hasWeapon);
 }
 
 void KorvInputSystem::describe(Describer<KorvInputSystem>& d) {

@@ -13,6 +13,10 @@ class ButtonVirtual;
 
 class KorvInputSystem : public engine::Behaviour {
  public:
+  // The frame's input is merged before any reader (the character, the cameras) updates,
+  // whichever was made first.
+  static constexpr int kExecutionOrder = -100;
+
   engine::Handle<GameManagerAndUI> Game;
 
   float MoveHorizontal = 0;    // [-1, 1]
@@ -70,6 +74,7 @@ class KorvInputSystem : public engine::Behaviour {
  private:
   enum class Kind { Held, Down, Up };
   void updateButtons(Kind kind);
+  void releasesSeen();
   bool isMobile() const;
 };
 

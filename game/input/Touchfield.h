@@ -8,6 +8,9 @@ namespace game {
 
 class Touchfield : public engine::Behaviour, public engine::PointerDownHandler, public engine::PointerUpHandler {
  public:
+  // Measures the frame's drag before the input system reads it.
+  static constexpr int kExecutionOrder = -110;
+
   engine::Vec2 TouchDistance{0};  // screen pixels since the previous frame; (0, 0) while not pressed
   engine::Vec2 PointerOld{0};     // pointer position at the previous frame
   int PointerId = 0;

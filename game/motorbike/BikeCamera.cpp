@@ -25,7 +25,8 @@ constexpr int kFirstStyle = 1;   // random styles are 1..7
 constexpr int kStyleCount = 7;
 constexpr Vec3 kResetPush{0, 500000, 0};  // N for one step, world space
 constexpr float kResetPause = 2;          // s between accepted resets
-constexpr float kMovingSpeed = 1;         // speed units: the gear shows only while moving
+constexpr float kMovingSpeed = 1;         // speed units: slower than this the bike stands
+constexpr float kSpeedUnitsPerMs = 2.7f;  // speed units per m/s of the rigid body
 constexpr float kRpmPerDegree = 20;       // the needle turns a degree per 20 rpm
 constexpr float kNeedleAtZero = -175;     // degrees of needle angle at 0 rpm
 constexpr float kNeedleMin = -180, kNeedleMax = 90;
@@ -100,6 +101,13 @@ void BikeCamera::Update() {
   }
 }
 
+bool BikeCamera::rollingBackward(const BikeControl& bike) const {
+  const RigidBody* rb = myRigidbody.get();
+  if (!rb) return bike.speed > kMovingSpeed;
+  const float along = dot(rb->velocity(), bike.transform().forward()) * kSpeedUnitsPerMs;
+  return along < -kMovingSpeed;
+}
+
 void BikeCamera::ShowBikeUI() {
   BikeControl& bike = *bikeScript;
   gearst = bike.currentGear;
@@ -108,10 +116,12 @@ void BikeCamera::ShowBikeUI() {
   Color colour;
   std::string gear;
   if (bike.bikeSetting.automaticGear) {
-    if (gearst >= 1 && bike.speed > kMovingSpeed) {
+    // The gear the bike is in, at rest too; gear 0 drives nothing until the bike rolls backward
+    // in it, so a bike settling on its springs (moving, but not backward) reads neutral.
+    if (gearst >= 1) {
       colour = kGearForward;
       gear = std::to_string(gearst);
-    } else if (bike.speed > kMovingSpeed) {
+    } else if (rollingBackward(bike)) {
       colour = kGearReverse;
       gear = "R";
     } else {

@@ -66,6 +66,8 @@ class BikeCamera : public engine::Behaviour {
 
  private:
   engine::Transform* followedBike() const;
+  // Moving backward along its own axis faster than a standing bike's wobble.
+  bool rollingBackward(const BikeControl& bike) const;
 };
 
 }  // namespace game

@@ -25,10 +25,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/boarding/EnterAndExitMoto.h"
 #include "game/boarding/EnterExitMotoHandler.h"
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeControl.h"
+#include "tests/support/ScreenBoxes.h"
 
 using namespace engine;
 
@@ -222,6 +225,56 @@ TEST_F(HubTour, TheFallCatcherLiesBelowAllTheGround) {
         lowest = std::min(lowest, hit.point.y);
     }
   EXPECT_GT(lowest, top + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The character's extent on the screen, from every part of its figure.
+testsupport::ScreenBox characterOnScreen(SceneObject& player) {
+  Camera* cam = Camera::main();
+  testsupport::ScreenBox box{Vec2(1e9f), Vec2(-1e9f)};
+  auto take = [&](auto& self, const Transform& t) -> void {
+    const Vec3 p = cam->worldToScreenPoint(t.position());
+    if (p.z > 0) {
+      box.min = glm::min(box.min, Vec2(p));
+      box.max = glm::max(box.max, Vec2(p));
+    }
+    for (const Transform* c : t.children()) self(self, *c);
+  };
+  take(take, player.transform());
+  return box;
+}
+
+// At a bike the prompt reads on its dark backing, in the top half, clear of the character.
+TEST_F(HubTour, TheBoardingPromptReadsOnItsBackingClearOfTheCharacter) {
+  frames(150);
+  const Vec3 moto3 = bike(3).transform().position();
+  const Vec3 from = player().transform().position();
+  const Vec3 to(moto3.x - 0.9f, from.y, moto3.z);
+  for (float t = 0; t <= 1; t += 0.05f) walkTo(from + (to - from) * t);
+  frames(30);
+  ASSERT_TRUE(handler().Enter_Moto_3);
+  SceneObject& text = *scene().find("BoardingPrompt");
+  SceneObject& backing = *scene().find("BoardingPromptBacking");
+  EXPECT_FALSE(text.getComponent<Text>()->text.empty());
+  EXPECT_TRUE(backing.getComponent<Image>()->enabled());
+  for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+    rt.input().setScreenSize(screen);
+    frames(1);
+    const testsupport::ScreenBox b = testsupport::screenBox(backing);
+    const testsupport::ScreenBox body = characterOnScreen(player());
+    EXPECT_GT(b.width(), text.getComponent<Text>()->layout().width) << "the backing runs past the words";
+    EXPECT_GT(b.min.y, screen.y / 2) << "in the top half";
+    EXPECT_FALSE(b.overlaps(body)) << testsupport::describe(b) << " over the character at "
+                                   << testsupport::describe(body);
+  }
+  // Away from the bikes the prompt and its backing go.
+  walkTo(from);
+  frames(30);
+  EXPECT_TRUE(text.getComponent<Text>()->text.empty());
+  EXPECT_FALSE(backing.getComponent<Image>()->enabled());
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "engine/render/Camera.h"
 #include "game/cameras/CamPivotController.h"
 #include "game/character/ThirdPersonController.h"
-#include "game/character/pending/Vehicle.h"
 #include "game/character/pending/Weapon.h"
 #include "game/input/KorvInputSystem.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/support/InputFeed.h"
 
 using namespace engine;
@@ -221,6 +221,59 @@ TEST_F(CharacterCamera, PitchTargetHoldsAtTheLimitsAndShakeKicksPastThemForAMome
   cam->Shake(40);
   EXPECT_EQ(cam->rotX, before);
 }
+
+// Look input is a distance: the same hand movement turns the view as far at any frame rate,
+// and slow motion does not slow it.
+struct LookRate {
+  const char* name;
+  int framesPerSecond;
+  float timeScale;
+};
+class CharacterCameraLook : public CharacterCamera, public ::testing::WithParamInterface<LookRate> {};
+
+// Moves the mouse by a share of a total every frame and holds the right stick, as a device would.
+class SteadyHand final : public FrameSystem {
+ public:
+  explicit SteadyHand(InputState& in) : in_(in) {}
+  float pixelsPerFrame = 0;
+  float stick = 0;  // right stick x, -1 to 1
+  void pollDevices() override {
+    in_.addMouseDelta(Vec2(pixelsPerFrame, 0));
+    in_.setGamepadAxis(2, stick);
+  }
+
+ private:
+  InputState& in_;
+};
+
+TEST_P(CharacterCameraLook, TheSameMovementTurnsTheViewAsFar) {
+  const LookRate r = GetParam();
+  const double dt = 1.0 / r.framesPerSecond;
+  auto second = [&] {
+    for (int i = 0; i < r.framesPerSecond; ++i) rt.frame(dt);
+  };
+  build();
+  rt.frame(dt);
+  Time::setTimeScale(r.timeScale);
+  cam->EnableSlowmotion = false;  // holds the scale where the case puts it
+  // 120 pixels in one second of the mouse: 12 units of "Mouse X", 100 degrees at the default gain.
+  auto& hand = rt.addSystem(std::make_unique<SteadyHand>(rt.input()));
+  hand.pixelsPerFrame = 120.0f / static_cast<float>(r.framesPerSecond);
+  float before = cam->rotY;
+  second();
+  EXPECT_NEAR(cam->rotY - before, 100, 1.5f);
+  // The right stick at a quarter for one second: 45 units, 375 degrees.
+  hand.pixelsPerFrame = 0;
+  hand.stick = 0.25f;
+  before = cam->rotY;
+  second();
+  EXPECT_NEAR(cam->rotY - before, 375, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CharacterCameraLook,
+                         ::testing::Values(LookRate{"At30", 30, 1}, LookRate{"At60", 60, 1}, LookRate{"At144", 144, 1},
+                                           LookRate{"At60InSlowMotion", 60, 0.1f}),
+                         [](const ::testing::TestParamInfo<LookRate>& i) { return std::string(i.param.name); });
 
 TEST_F(CharacterCamera, DrivingFollowsTheVehicleAtItsDistanceAndSwingsBackAfterThreeQuietSeconds) {
   Vehicle* car = nullptr;

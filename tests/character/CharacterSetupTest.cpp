@@ -210,7 +210,7 @@ TEST_F(CharacterSetupTest, OptionalComponentsAreTakenWhenPresent) {
   EXPECT_EQ(c->FootPlacerIK.get(), c->getComponent<game::KorvFootPlacement>());
 }
 
-TEST_F(CharacterSetupTest, PrefabBodyJumpsAboutAMetreOnTheJumpImpulse) {
+TEST_F(CharacterSetupTest, PrefabBodyTurnsOnlyByCodeAndRestsOnTheGround) {
   build([](Scene& s) {
     SceneObject& ground = s.createObject("Ground");
     ground.transform().setPosition(Vec3(0, -0.5f, 0));
@@ -218,20 +218,8 @@ TEST_F(CharacterSetupTest, PrefabBodyJumpsAboutAMetreOnTheJumpImpulse) {
     content::addPlayerCharacter(s);
   });
   ThirdPersonController& p = player();
-  RigidBody& body = *p.rb;
-  EXPECT_EQ(body.constraints & kFreezeRotation, kFreezeRotation);
+  EXPECT_EQ(p.rb->constraints & kFreezeRotation, kFreezeRotation);
   for (int i = 0; i < 60; ++i) rt.frame(kDt);
-  const float rest = p.transform().position().y;
-  EXPECT_NEAR(rest, 0, 0.05f);
-  // The jump impulse of the locomotion: 200 x JumpForce along up, on the body alone (the
-  // locomotion's own sink in the air comes on top in play).
-  p.setEnabled(false);
-  body.addForce(Vec3(0, 200 * p.JumpForce, 0), ForceMode::Impulse);
-  float apex = rest;
-  for (int i = 0; i < 120; ++i) {
-    rt.frame(kDt);
-    apex = std::max(apex, p.transform().position().y);
-  }
-  EXPECT_NEAR(apex - rest, 1.0f, 0.12f);
-  EXPECT_NEAR(p.transform().position().y, rest, 0.05f);
+  // The jump itself, with the locomotion's sink in the air, is tuned in the on-foot tests.
+  EXPECT_NEAR(p.transform().position().y, 0, 0.05f);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/cameras/CamPivotController.h"
 #include "game/character/AdvancedRagdollController.h"
-#include "game/character/pending/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/onfoot/OnFootFixture.h"
 
 namespace onfoot {
@@ -108,7 +108,8 @@ TEST_F(HazardsTest, ADeadCharacterSlidesDownASlopeButNeverSidewaysAndStaysUprigh
   EXPECT_NEAR(c.transform().up().y, 1, 1e-4f);
 }
 
-TEST_F(HazardsTest, DyingWhileDrivingDropsOutOfTheSeatAndLeavesTheVehicleAsItWas) {
+// A dead driver drives nothing: the vehicle is switched off, so it obeys no input and kills nobody.
+TEST_F(HazardsTest, DyingWhileDrivingDropsOutOfTheSeatAndSwitchesTheVehicleOff) {
   ThirdPersonController& c =
       build(Vec3(0, 1.5f, 0), [](Scene& s) { s.createObject("Car").addComponent<game::Vehicle>(); });
   game::Vehicle& car = *rt.scene().find("Car")->getComponent<game::Vehicle>();
@@ -129,7 +130,7 @@ TEST_F(HazardsTest, DyingWhileDrivingDropsOutOfTheSeatAndLeavesTheVehicleAsItWas
   EXPECT_TRUE(c.rb->useGravity);
   seconds(1);
   EXPECT_NEAR(c.transform().position().y, 0, 0.05f);  // fell to the ground and stands on it
-  EXPECT_TRUE(car.IsOn);
+  EXPECT_FALSE(car.IsOn);
 }
 
 }  // namespace onfoot

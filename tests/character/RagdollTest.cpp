@@ -7,7 +7,7 @@
 
 #include "engine/animation/Animator.h"
 #include "game/character/AdvancedRagdollController.h"
-#include "game/character/pending/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/onfoot/OnFootFixture.h"
 #include "tests/support/InputFeed.h"
 

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "content/debug/FreeFlyCamera.h"
 #include "content/hub/HubLayout.h"
+#include "content/hud/OnFootHud.h"
 #include "content/motorbike/Motorbike.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -17,8 +18,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
 #include "game/character/ThirdPersonController.h"
+#include "game/motorbike/BikeControl.h"
 #include "tests/support/InputFeed.h"
+#include "tests/support/ScreenBoxes.h"
 
 using namespace engine;
 using namespace content;
@@ -337,4 +341,82 @@ TEST_F(HubScene, APressedKeyReachesThePlayerInTheSameFrame) {
   keys.pending = {{Key::W, true}};
   rt.frame(1.0 / 60);
   EXPECT_GT(player->VerticalY, 0);
+}
+
+// Free flight shows the world alone: the HUD goes while flying (the debug overlay stays) and comes
+// back after. The overlay itself keeps clear of the riding HUD's dial, its controls and the
+// frame counter on a desktop and on a phone's screen.
+TEST_F(HubScene, FreeFlightPutsTheHudAwayAndTheDebugOverlayKeepsClearOfTheHud) {
+  Keys& keys = rt.addSystem(std::make_unique<Keys>(rt.input()));
+  auto tap = [&](Key k) {
+    keys.pending = {{k, true}};
+    rt.frame(1.0 / 60);
+    keys.pending = {{k, false}};
+    rt.frame(1.0 / 60);
+  };
+  auto* hud = scene->findIncludingInactive(kHudCanvasName)->getComponent<Canvas>();
+  auto* overlay = scene->findIncludingInactive("DebugOverlay")->getComponent<Canvas>();
+  tap(Key::F3);
+  tap(Key::F1);
+  EXPECT_FALSE(hud->isActiveAndEnabled());
+  EXPECT_TRUE(overlay->isActiveAndEnabled());
+  tap(Key::F1);
+  EXPECT_TRUE(hud->isActiveAndEnabled());
+
+  using testsupport::screenBox;
+  for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+    rt.input().setScreenSize(screen);
+    const testsupport::ScreenBox panel = screenBox(*scene->findIncludingInactive("DebugOverlayPanel"));
+    EXPECT_TRUE(panel.inside(screen));
+    for (const char* name :
+         {"Tachometer", "BoardingButtons", "FPSText", "WeaponName", "BulletsCount", "SelectCarButton"}) {
+      SceneObject* o = scene->findIncludingInactive(name);
+      ASSERT_NE(o, nullptr) << name;
+      EXPECT_FALSE(panel.overlaps(screenBox(*o))) << name << " at " << screen.x << "x" << screen.y;
+    }
+  }
+}
+
+// The edge of the world is seen: a fence stands all along each wall, on the ground.
+TEST_F(HubScene, AFenceShowsEveryWallOfTheWorld) {
+  const HubLayout& L = hubLayout();
+  for (const char* side : {"FenceSouth", "FenceEast", "FenceNorth", "FenceWest"}) {
+    SceneObject* fence = scene->find(side);
+    ASSERT_NE(fence, nullptr) << side;
+    auto* r = fence->getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr) << side;
+    const Bounds b = r->worldBounds();
+    const Vec3 lo = b.center - b.extents, hi = b.center + b.extents;
+    // Along the whole side, just inside the wall's face.
+    EXPECT_GT(std::max(hi.x - lo.x, hi.z - lo.z), 2 * L.worldHalfSize - 20) << side;
+    EXPECT_LT(std::min(hi.x - lo.x, hi.z - lo.z), 2) << side;
+    const float offWall = std::min({std::abs(lo.x + L.worldHalfSize), std::abs(hi.x - L.worldHalfSize),
+                                    std::abs(lo.z + L.worldHalfSize), std::abs(hi.z - L.worldHalfSize)});
+    EXPECT_LT(offWall, 1.5f) << side;
+  }
+}
+
+// A road never leads into the edge at speed: full throttle down the long straight and hard
+// braking once past its end stops the bike in the open ground, well short of the fence.
+TEST(HubEdge, TopSpeedOffTheEndOfTheLongStraightStopsShortOfTheFence) {
+  Runtime rt{RuntimeOptions::quiet()};
+  registerScenes(rt.scenes());
+  addRideOption(rt, "Moto3");
+  Scene& s = rt.loadSceneNow("Hub");
+  const HubLayout& L = hubLayout();
+  const float end = L.ringRoad.path.start.x + L.longStraightMetres;
+  Transform& bike = s.find("Moto3")->transform();
+  auto& control = *s.find("Moto3")->getComponent<game::BikeControl>();
+  rt.input().setScriptAxis("Vertical", 1);
+  for (int i = 0; i < 50 * 60 && bike.position().x < end; ++i) rt.frame(0.02);
+  ASSERT_GE(bike.position().x, end);
+  EXPECT_GT(control.speed, 120) << "at top speed off the end";
+  rt.input().setScriptAxis("Vertical", -1);
+  float furthest = bike.position().x;
+  for (int i = 0; i < 50 * 30 && control.speed > 1; ++i) {
+    rt.frame(0.02);
+    furthest = std::max(furthest, bike.position().x);
+  }
+  EXPECT_LT(control.speed, 1);
+  EXPECT_LT(furthest, L.worldHalfSize - 20) << "stopped " << L.worldHalfSize - furthest << " m short of the fence";
 }

@@ -32,6 +32,12 @@ class Probe : public Behaviour {
   void OnDestroy() override { trace(tagName + ".OnDestroy"); }
 };
 
+// A reader of something the early probe produces, which runs first whatever the creation order.
+class EarlyProbe : public Probe {
+ public:
+  static constexpr int kExecutionOrder = -100;
+};
+
 class Thrower : public Behaviour {
  public:
   Handle<Transform> missing;
@@ -74,6 +80,24 @@ TEST_F(Fixture, SceneSetUpWakesEverythingBeforeAnyStartThenRunsTheFrameInOrder) 
   rt.frame(0.02);
   EXPECT_EQ(take(), (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
                                               "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(Fixture, ALowerExecutionOrderGoesFirstInEveryPassWhateverTheCreationOrder) {
+  rt.loadSceneNow("t", [](Scene& s) {
+    s.createObject("A").addComponent<Probe>().tagName = "a";
+    s.createObject("E").addComponent<EarlyProbe>().tagName = "e";
+  });
+  rt.frame(0.02);
+  take();
+  // One made during play joins by its order from the next frame on.
+  rt.scene().createObject("F").addComponent<EarlyProbe>().tagName = "f";
+  rt.frame(0.02);
+  rt.frame(0.02);
+  auto l = take();
+  const std::vector<std::string> secondFrame(l.end() - 9, l.end());
+  EXPECT_EQ(secondFrame,
+            (std::vector<std::string>{"e.FixedUpdate", "f.FixedUpdate", "a.FixedUpdate", "e.Update", "f.Update",
+                                      "a.Update", "e.LateUpdate", "f.LateUpdate", "a.LateUpdate"}));
 }
 
 TEST_F(Fixture, FixedStepsFollowGameTimeAndSeeTheFixedStepAsFrameTime) {

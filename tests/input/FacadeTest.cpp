@@ -90,22 +90,25 @@ TEST_F(FacadeTest, DirectionButtonsOverrideWithBackAndLeftWinning) {
   EXPECT_EQ(KorvInput::GetAxis(KorvInput::MoveHorizontal), 1);
 }
 
-TEST_F(FacadeTest, BrakeAddsToTheJumpHoldOnly) {
+// The brake button brakes: it holds the kit vehicles' brake entry (the next-weapon hold), never
+// the jump hold that they read as full throttle, and it switches no weapon.
+TEST_F(FacadeTest, BrakeButtonHoldsTheBrakeEntryOnly) {
   build(false);
   frame();
   button("BrakeButton").IsPressed = true;
   frame();
-  EXPECT_TRUE(KorvInput::GetButton(KorvInput::JumpButton));
-  EXPECT_FALSE(KorvInput::GetButtonDown(KorvInput::JumpButton));
-  // Released, the jump hold follows the jump sources again.
+  EXPECT_TRUE(KorvInput::GetButton(KorvInput::NextWeaponButton));
+  EXPECT_FALSE(KorvInput::GetButtonDown(KorvInput::NextWeaponButton));
+  EXPECT_FALSE(KorvInput::GetButton(KorvInput::JumpButton));
+  // Released, the brake entry follows its own sources again.
   button("BrakeButton").IsPressed = false;
   frame();
-  EXPECT_FALSE(KorvInput::GetButton(KorvInput::JumpButton));
-  // A held "Jump" stays held under the brake, never cleared by it.
+  EXPECT_FALSE(KorvInput::GetButton(KorvInput::NextWeaponButton));
+  // A held "Next" stays held under the brake, never cleared by it.
   button("BrakeButton").IsPressed = true;
-  frameWith([](InputState& in) { in.setScriptButton("Jump", true); });
-  EXPECT_TRUE(KorvInput::GetButton(KorvInput::JumpButton));
-  EXPECT_TRUE(KorvInput::GetButtonDown(KorvInput::JumpButton));
+  frameWith([](InputState& in) { in.setScriptButton("Next", true); });
+  EXPECT_TRUE(KorvInput::GetButton(KorvInput::NextWeaponButton));
+  EXPECT_TRUE(KorvInput::GetButtonDown(KorvInput::NextWeaponButton));
 }
 
 TEST_F(FacadeTest, MobileAimIsHeldOnlyInTheFrameOfThePress) {
@@ -222,7 +225,7 @@ TEST_F(FacadeTest, EnumValuesOutOfRangeReadZero) {
 TEST_F(FacadeTest, MobileRotationAddsBothTouchFieldsOverFive) {
   build(true);
   settle();
-  const Vec2 look = centreOf("Touch"), shot = centreOf("ShotButton");
+  const Vec2 look = openLookPoint(), shot = centreOf("ShotButton");
   frameWith([&](InputState& in) {
     in.touch(0, TouchPhase::Began, look);
     in.touch(1, TouchPhase::Began, shot);
@@ -271,7 +274,7 @@ TEST_F(FacadeTest, MobileButtonsFollowTheCharactersState) {
   EXPECT_TRUE(shown("ShotButton"));
   EXPECT_TRUE(shown("VehicleButton"));
   // Driving keeps the enter button for leaving; punches keep the shoot button as it is.
-  p.IsDriving = true;
+  setDriving(true);
   p.ToEnterVehicle = false;
   p.EnabledPunchAttacks = true;
   p.IsArmed = false;

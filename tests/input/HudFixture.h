@@ -18,6 +18,7 @@
 #include "game/input/KorvInput.h"
 #include "game/input/KorvInputSystem.h"
 #include "game/input/Touchfield.h"
+#include "game/vehicles/Vehicle.h"
 #include "tests/support/InputFeed.h"
 
 namespace hudtest {
@@ -65,9 +66,20 @@ class HudTest : public ::testing::Test {
   game::KorvInputSystem& system() { return on<game::KorvInputSystem>(content::kHudManagerName); }
   game::GameManagerAndUI& manager() { return on<game::GameManagerAndUI>(content::kHudManagerName); }
   game::ThirdPersonController& player() { return on<game::ThirdPersonController>(content::kPlayerCharacterName); }
+  // Seats the player in a bare vehicle (driving needs one), or gets it out.
+  void setDriving(bool on) {
+    game::ThirdPersonController& p = player();
+    if (on && !p.VehicleInArea) p.VehicleInArea = &scene().createObject("Vehicle").addComponent<game::Vehicle>();
+    p.IsDriving = on;
+  }
   engine::Vec2 centreOf(const char* name) {
     engine::Vec3 c = on<engine::RectTransform>(name).worldCenter();
     return {c.x, c.y};
+  }
+  // A point of the look area no button covers: its inner edge, next to the middle of the screen.
+  engine::Vec2 openLookPoint() {
+    auto c = on<engine::RectTransform>("Touch").worldCorners();
+    return {c[0].x + (c[2].x - c[0].x) * 0.2f, (c[0].y + c[2].y) / 2};
   }
 
   engine::Runtime rt{engine::RuntimeOptions::quiet()};

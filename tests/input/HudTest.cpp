@@ -100,21 +100,31 @@ TEST_F(GameHudTest, F2HidesAndShowsTheHud) {
   EXPECT_TRUE(hud.activeInHierarchy());
 }
 
-TEST_F(GameHudTest, FrameRateTextAndColour) {
+TEST_F(GameHudTest, FrameRateShowsNothingUntilAnIntervalWasMeasuredThenItsRateAndColour) {
   build(false);
-  rt.frame(0.02);
   game::FPSCounter& counter = on<game::FPSCounter>("FPSText");
-  counter.UpdateFrameRateOnScreen();
-  EXPECT_EQ(counter.FrameRate(), 50);
+  ASSERT_EQ(counter.RefreshRate, 0.5f);
+  // A window's first frames come in a burst, each a ten-millionth of a second apart.
+  rt.frame(1e-7);
+  rt.frame(1e-7);
+  EXPECT_EQ(text("FPSText").text, "");
+  int frames = 0;
+  while (text("FPSText").text.empty() && frames < 100) {
+    rt.frame(0.02);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 25) << "the first reading comes after one refresh interval";
+  // A whole interval of 0.02 s frames.
+  for (int i = 0; i < 25; ++i) rt.frame(0.02);
   EXPECT_EQ(text("FPSText").text, "50FPS");
+  EXPECT_EQ(counter.FrameRate(), 50);
   const Color c = text("FPSText").color;
   EXPECT_NEAR(c.r, 1.0 / 6, 1e-5);
   EXPECT_NEAR(c.g, 5.0 / 6, 1e-5);
   EXPECT_EQ(c.b, 0);
   EXPECT_EQ(c.a, 1);
   // Fast frames stay green; without a text the counter does nothing.
-  rt.frame(1.0 / 200);
-  counter.UpdateFrameRateOnScreen();
+  for (int i = 0; i < 100; ++i) rt.frame(1.0 / 200);
   EXPECT_EQ(text("FPSText").text, "200FPS");
   EXPECT_EQ(text("FPSText").color, Color(0, 1, 0, 1));
   counter.FPSText.reset();
@@ -136,21 +146,21 @@ TEST_F(GameHudTest, MobilePanelsSwitchWithDrivingAfterTheFirstTenthOfASecond) {
   EXPECT_TRUE(manager().ControlMobilePanels);
   EXPECT_TRUE(onFoot.activeSelf());
   EXPECT_FALSE(driving.activeSelf());
-  player().IsDriving = true;
+  setDriving(true);
   frame();
   EXPECT_FALSE(onFoot.activeSelf());
   EXPECT_TRUE(driving.activeSelf());
-  player().IsDriving = false;
+  setDriving(false);
   frame();
   EXPECT_TRUE(onFoot.activeSelf());
   EXPECT_FALSE(driving.activeSelf());
 }
 
-TEST_F(GameHudTest, DesktopHidesTheMobileLayout) {
+TEST_F(GameHudTest, DesktopHidesTheMobileLayoutFromTheFirstFrame) {
   build(false, true);
   frame();
   EXPECT_FALSE(object("Touch").activeSelf());
-  EXPECT_TRUE(object("MobileUI").activeSelf());
+  EXPECT_FALSE(object("MobileUI").activeSelf());
   settle();
   EXPECT_FALSE(object("MobileUI").activeSelf());
   // The input system found every control while they were still shown.
@@ -179,10 +189,10 @@ TEST_F(GameHudTest, CrosshairGrowsWithSpreadAndEasesBack) {
   frame();
   EXPECT_NEAR(m.Crosshair->transform().localScale().x, 5.5f - 4.5f * 5 / 60.0f, 1e-4);
   // Hidden while driving unless aiming.
-  player().IsDriving = true;
+  setDriving(true);
   frame();
   EXPECT_FALSE(m.Crosshair->object().activeSelf());
-  player().IsDriving = false;
+  setDriving(false);
   frame();
   EXPECT_TRUE(m.Crosshair->object().activeSelf());
 }

@@ -119,7 +119,7 @@ TEST_F(TouchControlsTest, TouchFieldFollowsTheMouseAndRestsAfterRelease) {
 }
 
 TEST_F(TouchControlsTest, TouchFieldKeepsItsFingerWhenAnEarlierFingerLifts) {
-  const Vec2 look = centreOf("Touch"), stickAt = onBackground(0.5f, 0.5f);
+  const Vec2 look = openLookPoint(), stickAt = onBackground(0.5f, 0.5f);
   frameWith([&](InputState& in) { in.touch(0, TouchPhase::Began, stickAt); });
   frameWith([&](InputState& in) { in.touch(1, TouchPhase::Began, look); });
   frameWith([&](InputState& in) { in.touch(0, TouchPhase::Ended, stickAt); });
@@ -144,8 +144,15 @@ TEST_F(TouchControlsTest, HidingControlsReleasesThem) {
   EXPECT_FALSE(jump.IsPressedVisual);
   EXPECT_FALSE(s.IsPressed);
   EXPECT_EQ(s.InputVector(), Vec3(0));
+  // The release a finger lifting would have given is seen once, hidden or not.
+  frame();
+  EXPECT_FALSE(KorvInput::GetButton(KorvInput::JumpButton));
+  EXPECT_TRUE(KorvInput::GetButtonUp(KorvInput::JumpButton));
+  frame();
+  EXPECT_FALSE(KorvInput::GetButtonUp(KorvInput::JumpButton));
   object("MobileButtons").setActive(true);
   frame();
   EXPECT_FALSE(KorvInput::GetButton(KorvInput::JumpButton));
+  EXPECT_FALSE(KorvInput::GetButtonUp(KorvInput::JumpButton));
   EXPECT_EQ(KorvInput::GetAxis(KorvInput::MoveHorizontal), 0);
 }

@@ -5,6 +5,7 @@
 #include "content/character/PunchEffect.h"
 #include "engine/animation/Animator.h"
 #include "game/character/pending/CamPivotController.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace onfoot {
 
@@ -85,6 +86,24 @@ TEST_F(OnFootTest, ThePrefabsGroundBoxSeesTheJumpLeaveAndLand) {
   EXPECT_NEAR(c.transform().position().y, 0, 0.02f);
 }
 
+TEST_F(OnFootTest, TheJumpPeaksAboutAMetreUpAtADesktopAndAPhonesFrameRate) {
+  for (double dt : {1.0 / 60, 0.02}) {
+    ThirdPersonController& c = build();
+    for (int i = 0; i < 20; ++i) rt.frame(dt);
+    const float ground = c.transform().position().y;
+    float top = ground;
+    hold("Jump", true);
+    rt.frame(dt);
+    hold("Jump", false);
+    for (int i = 0; i < static_cast<int>(1.5 / dt); ++i) {
+      rt.frame(dt);
+      top = std::max(top, c.transform().position().y);
+    }
+    EXPECT_NEAR(top - ground, 1.0f, 0.06f) << "frame time " << dt;
+    EXPECT_NEAR(c.transform().position().y, ground, 0.02f) << "landed again";
+  }
+}
+
 TEST_F(OnFootTest, RunningBeatsCrouching) {
   ThirdPersonController& c = build();
   press("Crouch");
@@ -136,6 +155,7 @@ TEST_F(OnFootTest, RollStartsOnlyOnTheGroundAndItsClipDrivesTheState) {
 TEST_F(OnFootTest, WhileDrivingNoJumpRollOrPunchAndTheGroundIsNotChecked) {
   ThirdPersonController& c = build();
   frames(5);
+  c.VehicleInArea = &rt.scene().createObject("Vehicle").addComponent<game::Vehicle>();
   c.IsDriving = true;
   c.IsGrounded = true;
   c.transform().setPosition(Vec3(0, 5, 0));  // seated high above the ground

@@ -168,6 +168,39 @@ TEST_F(OnFootTest, WalkingOffALedgePressesDownOnlyWhenTheFloorIsLower) {
   }
 }
 
+// Trigger volumes on the ground layers (a welcome zone, a boarding volume) are not there to the
+// ground box, the wall ray or the step probes.
+TEST_F(OnFootTest, TriggerVolumesAreNeitherGroundNorWallNorStep) {
+  auto trigger = [](Scene& s, const char* name, Vec3 centre, Vec3 size) {
+    SceneObject& o = slab(s, name, centre, size, "Untagged", "Default");
+    o.getComponent<BoxCollider>()->isTrigger = true;
+  };
+  ThirdPersonController& c = build(Vec3(0), [&](Scene& s) {
+    trigger(s, "WelcomeZone", Vec3(0, 1.8f, 0), Vec3(6, 3, 6));  // from 0.3 m up to 3.3 m
+    trigger(s, "TriggerKerb", Vec3(0, 0.1f, 6), Vec3(4, 0.2f, 1));
+    trigger(s, "TriggerWall", Vec3(0, 1.5f, 9), Vec3(4, 3, 0.3f));
+  });
+  frames(10);
+  press("Jump");
+  int airborneAboveTheZoneFloor = 0;
+  for (int i = 0; i < 90; ++i) {
+    frames(1);
+    if (c.transform().position().y < 0.35f) continue;
+    ++airborneAboveTheZoneFloor;
+    EXPECT_FALSE(c.IsGrounded) << "at " << c.transform().position().y << " m";
+  }
+  EXPECT_GT(airborneAboveTheZoneFloor, 20);
+  seconds(2);
+  axis("Vertical", 1);
+  for (int i = 0; i < 600 && c.transform().position().z < 11; ++i) {
+    frames(1);
+    EXPECT_FALSE(c.WallInFront);
+    EXPECT_FALSE(c.AdjustHeight);
+  }
+  EXPECT_GT(c.transform().position().z, 11);
+  EXPECT_NEAR(c.transform().position().y, 0, 0.02f);
+}
+
 TEST_F(OnFootTest, CurvedMovementFollowsTheTurningBodyStraightFollowsTheInput) {
   for (bool curved : {true, false}) {
     build();

@@ -14,13 +14,19 @@
 
 namespace {
 
+// Scratch paths of this test process: other test processes, and other checkouts testing on the
+// same machine, run at the same time.
+std::string scratch(const std::string& name) {
+  return ::testing::TempDir() + "/" + name + "." + std::to_string(getpid());
+}
+
 struct Result {
   int code;
   std::string output;
 };
 
 Result run(const std::string& env, const std::string& args) {
-  std::string dir = ::testing::TempDir() + "/app-data";
+  std::string dir = scratch("app-data");
   std::string cmd = "env " + env + " " + DASTROVA_EXE + " --data-dir " + dir + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
@@ -42,7 +48,7 @@ TEST(App, NoDisplayIsAOneLineErrorSuggestingHeadless) {
 }
 
 TEST(App, ScreenshotAfterFramesOffScreen) {
-  std::string png = ::testing::TempDir() + "/shot.png";
+  std::string png = scratch("shot.png");
   std::filesystem::remove(png);
   Result r = run("SDL_VIDEODRIVER=offscreen", "--scene RenderDemo --frames 3 --screenshot " + png);
   ASSERT_EQ(r.code, 0) << r.output;
@@ -77,8 +83,7 @@ TEST(App, HeadlessRefusesScreenshots) {
 }
 
 TEST(App, AWindowStartsInTheGarageAndHeadlessRunsAndTheRideShortcutInTheHub) {
-  // Its own name: other runs of these tests may share the machine and its temporary directory.
-  const std::string report = ::testing::TempDir() + "/start-" + std::to_string(::getpid()) + ".json";
+  const std::string report = scratch("start.json");
   struct Case {
     const char* env;
     const char* args;

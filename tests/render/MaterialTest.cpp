@@ -1,6 +1,7 @@
 // Materials: named colours, shared recolouring, textures from files.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
@@ -51,7 +52,7 @@ TEST(Texture, PngWrittenThenLoadedKeepsPixels) {
   img.width = 3;
   img.height = 2;
   img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
-  std::string path = ::testing::TempDir() + "/tex.png", error;
+  std::string path = ::testing::TempDir() + "/tex." + std::to_string(getpid()) + ".png", error;
   ASSERT_TRUE(writePng(path, img, error)) << error;
   auto t = Texture::load(path);
   ASSERT_NE(t, nullptr);

@@ -14,6 +14,7 @@
 #include "game/cameras/BikeCameraFallow.h"
 #include "game/motorbike/BikeCamera.h"
 #include "tests/motorbike/BikeFixture.h"
+#include "tests/support/ScreenBoxes.h"
 
 using namespace engine;
 
@@ -49,6 +50,7 @@ struct RidingHudFixture : bike_test::BikeFixture {
 };
 
 struct GearCase {
+  const char* name;
   bool automatic;
   bool neutral;
   int gear;
@@ -70,19 +72,25 @@ TEST_P(GearDisplay, TextAndColour) {
   bike->bikeSetting.automaticGear = c.automatic;
   bike->NeutralGear = c.neutral;
   bike->currentGear = c.gear;
-  bike->speed = c.speed;
+  bike->speed = std::abs(c.speed);
+  // Negative speeds roll backward along the bike; the rest move forward or stand.
+  rt.frame(1.0 / 60);
+  hud->myRigidbody->setVelocity(bike->transform().forward() * (c.speed / 2.7f));
   hud->ShowBikeUI();
   EXPECT_EQ(gearText().text, c.text);
   EXPECT_EQ(gearText().color, c.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gearboxes, GearDisplay,
-                         ::testing::Values(GearCase{true, false, 3, 0, "N", kWhite},   // at rest in gear 3
-                                           GearCase{true, false, 0, 5, "R", kRed},     // rolling back
-                                           GearCase{true, false, 2, 30, "2", kGreen},  // moving
-                                           GearCase{false, true, 1, 30, "N", kWhite},  // manual, neutral
-                                           GearCase{false, false, 0, 3, "R", kRed},
-                                           GearCase{false, false, 4, 80, "4", kGreen}));
+                         ::testing::Values(GearCase{"AutomaticAtRestInGear3", true, false, 3, 0, "3", kGreen},
+                                           GearCase{"AutomaticJustBoarded", true, false, 0, 0, "N", kWhite},
+                                           GearCase{"AutomaticGear0RockingForward", true, false, 0, 3, "N", kWhite},
+                                           GearCase{"AutomaticRollingBack", true, false, 0, -5, "R", kRed},
+                                           GearCase{"AutomaticMovingInGear2", true, false, 2, 30, "2", kGreen},
+                                           GearCase{"ManualNeutral", false, true, 1, 30, "N", kWhite},
+                                           GearCase{"ManualGear0", false, false, 0, 3, "R", kRed},
+                                           GearCase{"ManualGear4", false, false, 4, 80, "4", kGreen}),
+                         [](const ::testing::TestParamInfo<GearCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RidingHudFixture, SpeedIsTruncatedAndTheNeedleTurnsADegreePerTwentyRpm) {
   buildWithHud();
@@ -98,6 +106,31 @@ TEST_F(RidingHudFixture, SpeedIsTruncatedAndTheNeedleTurnsADegreePerTwentyRpm) {
     hud->ShowBikeUI();
     EXPECT_FLOAT_EQ(hud->thisAngle, n.angle) << n.rpm;
     EXPECT_NEAR(hud->BikeUI.tachometerNeedle->transform().eulerAngles().z, n.rotation, 0.01f) << n.rpm;
+  }
+}
+
+// The needle sweeps the whole dial: the speed and gear digits sit beside it, and on the touch
+// layout no riding control covers either, on a desktop's screen or a phone's.
+TEST_F(RidingHudFixture, TheDigitsStandClearOfTheDialAndTheTouchControls) {
+  buildWithHud(true);
+  using testsupport::screenBox;
+  for (Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+    rt.input().setScreenSize(screen);
+    frames(1);
+    const testsupport::ScreenBox dial =
+        screenBox(hud->BikeUI.tachometerNeedle->object().transform().parent()->object());
+    const testsupport::ScreenBox speed = screenBox(hud->BikeUI.speedText->object());
+    const testsupport::ScreenBox gear = screenBox(hud->BikeUI.GearText->object());
+    EXPECT_FALSE(dial.overlaps(speed)) << screen.x;
+    EXPECT_FALSE(dial.overlaps(gear)) << screen.x;
+    EXPECT_FALSE(speed.overlaps(gear)) << screen.x;
+    SceneObject* panel = rt.scene().find(content::kRidingTouchPanelName);
+    ASSERT_NE(panel, nullptr);
+    for (const Transform* c : panel->transform().children()) {
+      const testsupport::ScreenBox b = screenBox(c->object());
+      for (const auto& [what, box] : {std::pair{"dial", dial}, std::pair{"speed", speed}, std::pair{"gear", gear}})
+        EXPECT_FALSE(b.overlaps(box)) << c->object().name() << " over the " << what << " at " << screen.x;
+    }
   }
 }
 

@@ -74,6 +74,20 @@ TEST_F(WidgetTest, ButtonCallsBoundOperationsOnClickPressAndRelease) {
   EXPECT_EQ(heard, 1);
 }
 
+TEST_F(WidgetTest, AButtonHiddenWhileHeldLetsGo) {
+  Button& b = addButton(root(), "Throttle", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, Color::white(), "Go");
+  b.onPress.push_back(bindOp(*target, "BikeAccelForward", 1.0f));
+  b.onRelease.push_back(bindOp(*target, "BikeAccelForward", 0.0f));
+  events().pointerDown(0, centreOf(b));
+  b.object().setActive(false);
+  EXPECT_FALSE(b.pressed());
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"accel 1.00", "accel 0.00"}));
+  // Shown again it holds nothing, and the finger's late lift releases nothing twice.
+  b.object().setActive(true);
+  events().pointerUp(0, centreOf(b));
+  EXPECT_EQ(target->calls.size(), 2u);
+}
+
 TEST_F(WidgetTest, ABindingWithoutTargetWarnsOnce) {
   Button& b = addButton(root(), "Orphan", {{0.5f, 0.5f}, {0, 0}, {200, 80}}, Color::white());
   b.onClick.push_back(UiAction{{}, "RestBike", {}, false});

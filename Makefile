@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # Tests never need a display or a sound card.
 TEST_ENV = SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
-.PHONY: play test deps build asan test-asan bench demo clean format format-check
+.PHONY: play test deps build asan test-asan bench demo clean format format-check fuzz-build fuzz soak
 
 # make play PLAY_ARGS="--scene RenderDemo" starts elsewhere.
 PLAY_ARGS ?=
@@ -38,6 +38,24 @@ test-asan: asan
 	  ctest --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
 	cd $(ASAN_BUILD) && $(TEST_ENV) $(SAN_ENV) ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+
+# The fuzz targets, built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 180
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DDASTROVA_FUZZ=ON -DDASTROVA_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (minutes by default; CI runs a few seconds each).
+fuzz: fuzz-build
+	./scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
+# The long monkey soak: every registered scene on both layouts, several seeds and frame times,
+# under the sanitizers. CI runs a short one.
+SOAK_FRAMES ?= 3000
+SOAK_SEEDS ?= 3
+soak: asan
+	./scripts/soak --binary $(ASAN_BUILD)/dastrova --frames $(SOAK_FRAMES) --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
 # Every benchmark binary (bench/<module>/bench_*) in turn, off screen and without a sound card;
 # BENCH_ARGS go to each, e.g. BENCH_ARGS=--benchmark_filter=Hub.

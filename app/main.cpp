@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::ArgsResult parsed = engine::parseArgs(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "dastrova: %s\n%s", parsed.error.c_str(), engine::usageText().c_str());
+    std::fprintf(stderr, "dastrova: %s (dastrova --help lists the options)\n", parsed.error.c_str());
     return 2;
   }
   if (parsed.options.help) {
@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     if (!o.ride.empty()) content::addRideOption(rt, o.ride);
   };
   hooks.startPlatform = engine::startDesktop;
+  hooks.check = [](engine::Runtime& rt, const engine::AppOptions& o) -> std::string {
+    return o.ride.empty() ? "" : content::rideProblem(rt.scene(), o.ride);
+  };
   // A player starts in the garage; headless runs (tests, scripts, reports) and the ride shortcut
   // start in the world.
   if (!parsed.options.headless && parsed.options.ride.empty()) hooks.defaultScene = content::kGarageSceneName;

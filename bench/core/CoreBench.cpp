@@ -13,6 +13,10 @@ class Spin : public Behaviour {
   void FixedUpdate() override { acc += 1; }
   void Update() override { acc += 2; }
   void LateUpdate() override { acc += 3; }
+  Routine clearAtEndOfFrame(int& cleared) {
+    co_await endOfFrame();
+    ++cleared;
+  }
 };
 
 // One frame of 1000 objects with three behaviours each; a frame of 0.02 s runs exactly one fixed step,
@@ -48,6 +52,26 @@ void BM_HandleResolve(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_HandleResolve);
+
+// A frame in which one on-screen button is pressed N times (each press starts a routine that
+// clears its edge at the end of the frame, as the virtual buttons do): the cost per press must
+// not grow with N.
+void BM_RoutinesStartedInOneFrame(benchmark::State& state) {
+  Runtime rt(RuntimeOptions::quiet());
+  Spin* owner = nullptr;
+  rt.loadSceneNow("bench", [&](Scene& s) { owner = &s.createObject("button").addComponent<Spin>(); });
+  rt.frame(0.02);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    int cleared = 0;
+    for (int i = 0; i < n; ++i) owner->startRoutine(owner->clearAtEndOfFrame(cleared));
+    rt.frame(0.02);
+    if (cleared != n) state.SkipWithError("not every routine resumed at the end of the frame");
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RoutinesStartedInOneFrame)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oN);
 
 }  // namespace
 

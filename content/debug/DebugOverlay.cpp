@@ -5,6 +5,7 @@
 #include "engine/core/Report.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -108,6 +109,8 @@ DebugOverlay& addDebugOverlay(Scene& scene) {
   const Color kTextColor{0.92f, 0.95f, 0.90f, 1};
   Canvas& canvas = createCanvas(scene, "DebugOverlay");
   canvas.sortingOrder = 100;
+  // Frame times and renderer counts are the machine's, not the game's: left out of state hashes.
+  canvas.object().setTag(kDiagnosticsTag);
   auto& overlay = canvas.object().addComponent<DebugOverlay>();
   Image& panel = addImage(canvas.transform(), "DebugOverlayPanel",
                           {{1, 1}, {-kMargin, -kBelowTopRows}, {kWidth, kHeight}, {1, 1}}, kBackdrop);

@@ -71,5 +71,7 @@ void placeMotorbikes(engine::Scene& scene);
 // boards it the way the player does (in scenes without boarding it switches the bike on, with its
 // rider, sounds and brake lights, and follows it with a follow camera rig).
 void addRideOption(engine::Runtime& rt, std::string motorbikeName);
+// Why --ride cannot ride that name in this scene (one line naming the motorbikes there), or "".
+std::string rideProblem(engine::Scene& scene, const std::string& motorbikeName);
 
 }  // namespace content

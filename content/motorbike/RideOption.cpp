@@ -87,6 +87,16 @@ class RideStarter : public FrameSystem {
 
 }  // namespace
 
+std::string rideProblem(Scene& scene, const std::string& name) {
+  SceneObject* moto = scene.find(name);
+  if (moto && moto->getComponent<game::BikeControl>()) return "";
+  std::string known;
+  for (game::BikeControl* b : scene.findObjectsOfType<game::BikeControl>(true))
+    known += (known.empty() ? "" : ", ") + b->object().name();
+  return "--ride: no motorbike named \"" + name + "\" in scene \"" + scene.name() + "\"" +
+         (known.empty() ? std::string("; it has none") : "; motorbikes there: " + known);
+}
+
 void addRideOption(Runtime& rt, std::string motorbikeName) {
   rt.addSystem(std::make_unique<RideStarter>(rt, std::move(motorbikeName)));
 }

@@ -1,14 +1,17 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -69,36 +72,86 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-bool writeFileAtomically(const fs::path& file, const std::string& content) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  fs::path tmp = file;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+// Each write has its own temporary name, so two games sharing a data directory never write
+// into one another's file: "prefs.txt.tmp-<pid>-<n>".
+std::string temporarySuffix() {
+  static std::atomic<uint64_t> counter{0};
+  return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool writeAll(int fd, const std::string& content) {
   const char* p = content.data();
   size_t left = content.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
+  return true;
+}
+
+bool writeFileAtomically(const fs::path& file, const std::string& content) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  fs::path tmp = file;
+  tmp += temporarySuffix();
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ::unlink(tmp.c_str());
     return false;
   }
-  ::close(fd);
-  if (::rename(tmp.c_str(), file.c_str()) != 0) return false;
   // Make the rename itself durable.
   int dfd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  return true;
+}
+
+// Temporary files of writers that died mid-write; those of a running game are left to it.
+void removeStaleTemporaries(const fs::path& file) {
+  std::error_code ec;
+  fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::string prefix = file.filename().string() + ".tmp";
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    long pid = 0;
+    bool named = rest.size() > 1 && rest[0] == '-' &&
+                 std::from_chars(rest.data() + 1, rest.data() + rest.size(), pid).ec == std::errc();
+    bool alive = named && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (!alive) fs::remove(it->path(), ec);
+  }
+}
+
+// The whole file, or false with the reason.
+bool readFile(const fs::path& file, std::string& out, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return true;
 }
 
@@ -159,7 +212,7 @@ bool PrefsStore::parse(std::string_view text, std::map<std::string, Value, std::
       case 'f': {
         float v = 0;
         auto r = std::from_chars(b, e, v);
-        if (r.ec != std::errc() || r.ptr != e) return false;
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
         out[key] = v;
         break;
       }
@@ -188,12 +241,19 @@ fs::path PrefsStore::defaultDirectory() {
 }
 
 void PrefsStore::load() {
+  removeStaleTemporaries(file_);
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  bool exists = fs::exists(file_, ec);
+  if (!exists && !ec) return;
+  std::string text, why = ec.message();
+  if (ec || !readFile(file_, text, why)) {
+    // Not damage: the file may be fine and only out of reach. It stays where it is, and this
+    // run writes nothing over it.
+    memoryOnly_ = true;
+    Log::error("Preferences file " + file_.string() + " cannot be read (" + why +
+               "); it is left as it is and preferences are kept in memory for this run");
+    return;
+  }
   if (parse(text, values_)) return;
   values_.clear();
   // Keep the damaged file aside for a bug report instead of overwriting it on the next save.
@@ -202,8 +262,12 @@ void PrefsStore::load() {
   fs::path aside = file_;
   aside += ".damaged-" + std::to_string(stamp);
   fs::rename(file_, aside, ec);
-  Log::warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences (kept as " +
-               aside.filename().string() + ")");
+  if (ec)
+    Log::warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences (it could not " +
+                 "be kept aside: " + ec.message() + ")");
+  else
+    Log::warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences (kept as " +
+                 aside.filename().string() + ")");
 }
 
 template <class T>
@@ -225,6 +289,11 @@ void PrefsStore::setInt(std::string_view key, int v) {
   dirty_ = true;
 }
 void PrefsStore::setFloat(std::string_view key, float v) {
+  // The file holds finite numbers only; storing another would make the whole file read as damaged.
+  if (!std::isfinite(v)) {
+    Log::warning("Preferences key \"" + std::string(key) + "\" keeps its value: a non-finite number is not stored");
+    return;
+  }
   values_[std::string(key)] = v;
   dirty_ = true;
 }
@@ -250,6 +319,10 @@ bool PrefsStore::save() {
   if (file_.empty()) {
     dirty_ = false;
     return true;
+  }
+  if (memoryOnly_) {
+    dirty_ = false;
+    return false;
   }
   if (!writeFileAtomically(file_, serialize(values_))) {
     if (!warnedWrite_) Log::warning("Preferences could not be written to " + file_.string());

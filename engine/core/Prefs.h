@@ -25,11 +25,17 @@ class PrefsStore {
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();
+  // Every value at once: recordings keep them, replays start from them.
+  void replaceAll(const std::map<std::string, std::variant<int, float, std::string>, std::less<>>& values) {
+    values_ = values;
+    dirty_ = true;
+  }
 
-  // Writes pending changes now; false (and one warning) when the file cannot be written.
+  // Writes pending changes now; false (and one warning) when the file cannot be written, and
+  // false when it could not be read at start (it is then never written over).
   bool save();
   bool dirty() const { return dirty_; }
-  // Every stored value by key, in key order (reports show them).
+  // Every stored value by key, in key order (reports and recordings show them).
   const auto& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
 
@@ -47,8 +53,9 @@ class PrefsStore {
   void load();
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
-  bool dirty_ = false;
-  bool warnedWrite_ = false;
+  bool dirty_ = false;        // changes not yet written
+  bool warnedWrite_ = false;  // the write failure was reported
+  bool memoryOnly_ = false;   // the file exists but could not be read: never written this run
 };
 
 struct Prefs {

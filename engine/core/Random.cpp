@@ -1,6 +1,9 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 #include "engine/core/Runtime.h"
+#include "engine/core/StateHash.h"
 
 namespace engine {
 
@@ -13,6 +16,12 @@ int Rng::range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
   return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(gen_()) * span) >> 32));
+}
+
+void Rng::hash(StateHash& h) const {
+  std::ostringstream s;
+  s << gen_;
+  h.text(s.str());
 }
 
 float Random::value() { return Runtime::current().random().value(); }

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class StateHash;
+
 class Rng {
  public:
   explicit Rng(uint64_t seed = 1) { this->seed(seed); }
@@ -16,6 +18,8 @@ class Rng {
   float range(float min, float max);
   // Uniform in [min, maxExclusive); min when the range is empty.
   int range(int min, int maxExclusive);
+  // The generator's whole state goes into the digest.
+  void hash(StateHash& h) const;
 
  private:
   std::mt19937 gen_;

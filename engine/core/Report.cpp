@@ -58,10 +58,7 @@ void writeObject(JsonWriter& w, const SceneObject& o) {
   w.endObject();
 }
 
-namespace {
-
-// "Name" is the first object of that name, active ones first; "Name/Child/..." a path below it.
-SceneObject* lookUp(Scene& s, std::string_view name) {
+SceneObject* findInspected(Scene& s, std::string_view name) {
   const size_t slash = name.find('/');
   const std::string_view head = name.substr(0, slash);
   SceneObject* o = s.find(head) ? s.find(head) : s.findIncludingInactive(head);
@@ -69,8 +66,6 @@ SceneObject* lookUp(Scene& s, std::string_view name) {
   Transform* below = o->transform().find(name.substr(slash + 1));
   return below ? &below->object() : nullptr;
 }
-
-}  // namespace
 
 void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& names) {
   w.beginObject();
@@ -86,7 +81,7 @@ void writeSnapshot(JsonWriter& w, Runtime& rt, const std::vector<std::string>& n
   w.beginObject();
   for (auto& n : names) {
     w.key(n);
-    if (SceneObject* o = lookUp(rt.scene(), n))
+    if (SceneObject* o = findInspected(rt.scene(), n))
       writeObject(w, *o);
     else
       w.null();

@@ -6,6 +6,7 @@
 //    "prefs": {"<key>": value, ...}}
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -16,6 +17,11 @@ class Runtime;
 class SceneObject;
 class Component;
 
+class Scene;
+
+// An inspected object: "Name" is the first object of that name, active ones first;
+// "Name/Child/..." a path below it.
+SceneObject* findInspected(Scene& scene, std::string_view name);
 void writeComponent(JsonWriter& w, const Component& c);
 void writeObject(JsonWriter& w, const SceneObject& o);
 // Objects are looked up by name, inactive ones included, or by a path below a named object

@@ -66,9 +66,11 @@ RoutineRef Scheduler::start(Behaviour& owner, Routine routine) {
 }
 
 Scheduler::Entry* Scheduler::findEntry(uint64_t id) {
-  for (auto& e : routines_)
-    if (e.id == id) return &e;
-  return nullptr;
+  // Entries are appended with rising ids and removed in place, so they stay sorted by id: a
+  // frame that starts many routines (one per press) stays linear.
+  auto it =
+      std::lower_bound(routines_.begin(), routines_.end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
+  return it != routines_.end() && it->id == id ? &*it : nullptr;
 }
 
 void Scheduler::resume(uint64_t id) {

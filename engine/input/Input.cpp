@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StateHash.h"
 
 namespace engine {
 
@@ -107,6 +109,7 @@ void InputState::setSettings(InputSettings settings) {
 }
 
 void InputState::beginFrame() {
+  devicePass_ = true;
   down_.reset();
   up_.reset();
   mouseDelta_ = Vec2(0);
@@ -125,19 +128,75 @@ void InputState::beginFrame() {
 void InputState::setKey(Key key, bool isDown) {
   size_t i = idx(key);
   if (i == 0 || i >= static_cast<size_t>(kKeyCount)) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
+  e.down = isDown;
+  tell(std::move(e));
   if (isDown && !held_[i]) down_[i] = true;
   if (!isDown && held_[i]) up_[i] = true;
   held_[i] = isDown;
 }
 
-void InputState::setMousePosition(Vec2 p) { mouse_ = p; }
-void InputState::addMouseDelta(Vec2 d) { mouseDelta_ += d; }
-void InputState::addScroll(float w) { scroll_ += w; }
+void InputState::setMousePosition(Vec2 p) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::MousePosition;
+  e.position = p;
+  tell(std::move(e));
+  mouse_ = p;
+}
+
+void InputState::addMouseDelta(Vec2 d) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseDelta;
+  e.position = d;
+  tell(std::move(e));
+  mouseDelta_ += d;
+}
+
+void InputState::addScroll(float w) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Scroll;
+  e.value = w;
+  tell(std::move(e));
+  scroll_ += w;
+}
+
 void InputState::setGamepadAxis(int axis, float v) {
-  if (axis >= 0 && axis < kGamepadAxes) gamepad_[static_cast<size_t>(axis)] = clampf(v, -1, 1);
+  if (axis < 0 || axis >= kGamepadAxes) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Gamepad;
+  e.index = axis;
+  e.value = v;
+  tell(std::move(e));
+  gamepad_[static_cast<size_t>(axis)] = clampf(v, -1, 1);
+}
+
+void InputState::setScreenSize(Vec2 size) {
+  if (size == screenSize_) return;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Screen;
+  e.position = size;
+  tell(std::move(e));
+  screenSize_ = size;
+}
+
+void InputState::queueUiPress(UiPress press) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Ui;
+  e.name = press.objectName;
+  e.down = press.press;
+  tell(std::move(e));
+  uiPresses_.push_back(std::move(press));
 }
 
 void InputState::touch(int fingerId, TouchPhase phase, Vec2 position) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Touch;
+  e.index = fingerId;
+  e.phase = phase;
+  e.position = position;
+  tell(std::move(e));
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == touches_.end()) {
     if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled)
@@ -153,9 +212,57 @@ void InputState::touch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void InputState::setScriptAxis(std::string_view name, float value) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Axis;
+  e.name = std::string(name);
+  e.value = value;
+  tell(std::move(e));
   scriptAxes_[std::string(name)] = clampf(value, -1, 1);
 }
-void InputState::setScriptButton(std::string_view name, bool held) { scriptButtons_[std::string(name)] = held; }
+
+void InputState::setScriptButton(std::string_view name, bool held) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Button;
+  e.name = std::string(name);
+  e.down = held;
+  tell(std::move(e));
+  scriptButtons_[std::string(name)] = held;
+}
+
+void InputState::apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Key:
+      setKey(e.key, e.down);
+      break;
+    case InputEvent::Kind::Axis:
+      setScriptAxis(e.name, e.value);
+      break;
+    case InputEvent::Kind::Button:
+      setScriptButton(e.name, e.down);
+      break;
+    case InputEvent::Kind::Touch:
+      touch(e.index, e.phase, e.position);
+      break;
+    case InputEvent::Kind::Ui:
+      queueUiPress({e.name, e.down});
+      break;
+    case InputEvent::Kind::MousePosition:
+      setMousePosition(e.position);
+      break;
+    case InputEvent::Kind::MouseDelta:
+      addMouseDelta(e.position);
+      break;
+    case InputEvent::Kind::Scroll:
+      addScroll(e.value);
+      break;
+    case InputEvent::Kind::Gamepad:
+      setGamepadAxis(e.index, e.value);
+      break;
+    case InputEvent::Kind::Screen:
+      setScreenSize(e.position);
+      break;
+  }
+}
 
 float InputState::entryRaw(const AxisSetting& s) const {
   switch (s.source) {
@@ -181,6 +288,7 @@ float InputState::entryRaw(const AxisSetting& s) const {
 }
 
 void InputState::updateAxes(float dt) {
+  devicePass_ = false;
   for (size_t i = 0; i < settings_.entries.size(); ++i) {
     const AxisSetting& s = settings_.entries[i];
     AxisRuntime& a = axes_[i];
@@ -259,6 +367,48 @@ bool InputState::getButtonDown(std::string_view name) const {
 bool InputState::getButtonUp(std::string_view name) const {
   const Named* n = named(name);
   return n && !n->held && n->prevHeld;
+}
+
+void InputState::hash(StateHash& h) const {
+  h.text(held_.to_string());
+  h.text(down_.to_string());
+  h.text(up_.to_string());
+  h.value(mouse_);
+  h.value(mouseDelta_);
+  h.value(scroll_);
+  for (float g : gamepad_) h.value(g);
+  for (const Touch& t : touches_) {
+    h.value(t.fingerId);
+    h.value(t.position);
+    h.value(t.deltaPosition);
+    h.value(t.phase);
+  }
+  for (const AxisRuntime& a : axes_) {
+    h.value(a.value);
+    h.value(a.raw);
+  }
+  // Maps in name order, so the digest does not depend on how a hash table lays them out.
+  std::map<std::string, std::pair<bool, bool>> named;
+  for (auto& [name, n] : byName_) named[name] = {n.held, n.prevHeld};
+  for (auto& [name, n] : named) {
+    h.text(name);
+    h.value(n.first);
+    h.value(n.second);
+  }
+  std::map<std::string, float> axes(scriptAxes_.begin(), scriptAxes_.end());
+  for (auto& [name, v] : axes) {
+    h.text(name);
+    h.value(v);
+  }
+  std::map<std::string, bool> buttons(scriptButtons_.begin(), scriptButtons_.end());
+  for (auto& [name, v] : buttons) {
+    h.text(name);
+    h.value(v);
+  }
+  h.value(screenSize_);
+  h.value(cursorLock);
+  h.value(cursorVisible);
+  h.value(mouseAsTouch);
 }
 
 static Key keyOrWarn(std::string_view name) {

@@ -4,15 +4,19 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "engine/input/Keys.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class StateHash;
 
 enum class AxisSource { Keys, MouseMovement, GamepadAxis };
 
@@ -42,8 +46,6 @@ struct InputSettings {
   static InputSettings defaults();
 };
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
-
 struct Touch {
   int fingerId = 0;
   Vec2 position{0};  // pixels, origin at the lower-left corner
@@ -58,8 +60,6 @@ struct UiPress {
 };
 
 enum class CursorLock { None, Locked, Confined };
-
-inline constexpr int kGamepadAxes = 6;
 
 class InputState {
  public:
@@ -82,9 +82,14 @@ class InputState {
   void touch(int fingerId, TouchPhase phase, Vec2 position);
   void setScriptAxis(std::string_view name, float value);
   void setScriptButton(std::string_view name, bool held);
-  void queueUiPress(UiPress press) { uiPresses_.push_back(std::move(press)); }
+  void queueUiPress(UiPress press);
   std::vector<UiPress> takeUiPresses() { return std::move(uiPresses_); }
-  void setScreenSize(Vec2 size) { screenSize_ = size; }
+  void setScreenSize(Vec2 size);
+  // Any of the writes above, as a script or a recording carries it.
+  void apply(const InputEvent& e);
+  // Sees every write made between beginFrame and updateAxes (the device pass), for recordings;
+  // writes game code makes later in the frame are its own and replay by themselves.
+  void setTap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
 
   // --- reading ---
   bool getKey(Key key) const { return held_[idx(key)]; }
@@ -109,6 +114,8 @@ class InputState {
   const Touch& getTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
   Vec2 screenSize() const { return screenSize_; }
+  // Everything the frame's readers see goes into the digest.
+  void hash(StateHash& h) const;
 
   CursorLock cursorLock = CursorLock::None;
   bool cursorVisible = true;
@@ -143,6 +150,11 @@ class InputState {
   std::unordered_map<std::string, bool> scriptButtons_;
   std::vector<UiPress> uiPresses_;
   Vec2 screenSize_{1280, 720};
+  std::function<void(const InputEvent&)> tap_;
+  bool devicePass_ = false;  // between beginFrame and updateAxes
+  void tell(InputEvent e) const {
+    if (tap_ && devicePass_) tap_(e);
+  }
 };
 
 // Thin accessors to the current runtime's input state.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <string>
 
 namespace engine {
@@ -153,13 +154,14 @@ Key keyFromName(std::string_view name) {
     if (squash(kNames[static_cast<size_t>(i)]) == s) return static_cast<Key>(i);
   for (auto& a : kAliases)
     if (squash(a.name) == s) return a.key;
-  // "joystick button 3"
-  if (s.rfind("joystickbutton", 0) == 0 || s.rfind("joybutton", 0) == 0) {
-    size_t digits = s.find_first_of("0123456789");
-    if (digits != std::string::npos) {
-      int n = std::stoi(s.substr(digits));
-      if (n >= 0 && n < 20) return joystickKey(n);
-    }
+  // "joystick button 3", "joy button 12": the rest of the name is the button number.
+  for (std::string_view prefix : {"joystickbutton", "joybutton"}) {
+    if (s.rfind(prefix, 0) != 0) continue;
+    const char* first = s.data() + prefix.size();
+    const char* last = s.data() + s.size();
+    int n = -1;
+    auto r = std::from_chars(first, last, n);
+    if (r.ec == std::errc() && r.ptr == last && first != last && n >= 0 && n < kJoystickButtons) return joystickKey(n);
   }
   return Key::None;
 }

@@ -114,6 +114,7 @@ enum class Key : uint16_t {
 };
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
+inline constexpr int kJoystickButtons = static_cast<int>(Key::Count) - static_cast<int>(Key::JoystickButton0);
 
 // Canonical name of a key ("LeftShift", "PageUp", "G", "Mouse0", "JoystickButton3").
 std::string_view keyName(Key key);

@@ -347,6 +347,17 @@ void PhysicsWorld::setGravity(Vec3 g) {
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 
+std::vector<PhysicsWorld::StaticBox> PhysicsWorld::staticBoxes(bool triggers) const {
+  std::vector<StaticBox> out;
+  for (auto& r : impl_->colliders) {
+    if (r->body || r->trigger != triggers || !r->inWorld || !r->object) continue;
+    btVector3 lo, hi;
+    r->object->getCollisionShape()->getAabb(r->object->getWorldTransform(), lo, hi);
+    out.push_back({detail::vec(lo), detail::vec(hi)});
+  }
+  return out;
+}
+
 void PhysicsWorld::add(Collider& c) {
   if (c.rec_) return;
   auto r = std::make_unique<ColliderRec>();

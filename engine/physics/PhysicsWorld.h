@@ -58,6 +58,12 @@ class PhysicsWorld : public FrameSystem {
 
   int bodyCount() const;
   int colliderCount() const;
+  // World-space boxes of the colliders no body carries, as the last step placed them: the solid
+  // ones (ground, walls, buildings) or the triggers (zones, fall catchers).
+  struct StaticBox {
+    Vec3 min{0}, max{0};
+  };
+  std::vector<StaticBox> staticBoxes(bool triggers) const;
 
   // Registration, called by the components themselves.
   void add(Collider& c);

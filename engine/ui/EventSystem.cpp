@@ -57,6 +57,24 @@ Graphic* EventSystem::raycast(Vec2 p) const {
   return nullptr;
 }
 
+std::vector<SceneObject*> pointerTargets(const Scene& scene) {
+  std::vector<SceneObject*> out;
+  for (auto& o : scene.objects()) {
+    if (!o || !o->activeInHierarchy() || !o->getComponent<RectTransform>()) continue;
+    for (auto& c : o->components()) {
+      Component* p = c.get();
+      if (dynamic_cast<PointerDownHandler*>(p) || dynamic_cast<PointerClickHandler*>(p) ||
+          dynamic_cast<PointerUpHandler*>(p) || dynamic_cast<BeginDragHandler*>(p) || dynamic_cast<DragHandler*>(p)) {
+        if (handles(*p)) {
+          out.push_back(o.get());
+          break;
+        }
+      }
+    }
+  }
+  return out;
+}
+
 bool EventSystem::isPointerDown(int id) const { return pointers_.count(id) != 0; }
 
 void EventSystem::pointerDown(int id, Vec2 position) {

@@ -49,6 +49,10 @@ class EventSystem final : public FrameSystem {
   std::map<std::string, int> scriptedIds_;
 };
 
+// The active UI elements that take pointer events (buttons, toggles, sliders, drag areas), in
+// creation order: the controls a scripted press can name.
+std::vector<SceneObject*> pointerTargets(const Scene& scene);
+
 // First id given to scripted presses, one per named element, clear of mouse and finger ids.
 inline constexpr int kScriptedPointerBase = 1000;
 

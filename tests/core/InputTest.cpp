@@ -130,13 +130,13 @@ TEST(Script, ParsesEveryEventKind) {
       "1.5 key left shift up\n");
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.events.size(), 6u);
-  EXPECT_EQ(r.events[0].key, Key::W);
-  EXPECT_EQ(r.events[1].name, "Mouse X");
-  EXPECT_FLOAT_EQ(r.events[1].value, -0.25f);
-  EXPECT_EQ(r.events[3].key, Key::LeftShift);  // sorted by time
-  EXPECT_FALSE(r.events[3].down);
-  EXPECT_EQ(r.events[4].position, Vec2(10, 20));
-  EXPECT_EQ(r.events[5].name, "ShotButton");
+  EXPECT_EQ(r.events[0].input.key, Key::W);
+  EXPECT_EQ(r.events[1].input.name, "Mouse X");
+  EXPECT_FLOAT_EQ(r.events[1].input.value, -0.25f);
+  EXPECT_EQ(r.events[3].input.key, Key::LeftShift);  // sorted by time
+  EXPECT_FALSE(r.events[3].input.down);
+  EXPECT_EQ(r.events[4].input.position, Vec2(10, 20));
+  EXPECT_EQ(r.events[5].input.name, "ShotButton");
 }
 
 TEST(Script, ReportsTheFirstBadLine) {
@@ -145,13 +145,13 @@ TEST(Script, ReportsTheFirstBadLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"0 key W down\nsoon key W up\n", "line 2: expected a time in seconds, got \"soon\""},
+      {"0 key W down\nsoon key W up\n", "line 2: expected a time in seconds from 0 to 1000000, got \"soon\""},
       {"0 key Warp down\n", "line 1: unknown key \"Warp\""},
       {"\n\n0 axis Vertical\n", "line 3: axis events end with a value"},
       {"0 axis Vertical full\n", "line 1: axis events end with a value"},
       {"0 jump now please\n", "line 1: unknown event kind \"jump\""},
       {"0 touch 1 tap 1 2\n", "line 1: touch phase must be down, move or up"},
-      {"-1 key W down\n", "line 1: expected a time in seconds, got \"-1\""},
+      {"-1 key W down\n", "line 1: expected a time in seconds from 0 to 1000000, got \"-1\""},
   };
   for (auto& c : cases) {
     auto r = parseInputScript(c.text);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,6 +28,22 @@ fs::path freshDir(const std::string& name) {
 std::string readAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> linesAt(Runtime& rt, LogLevel level) {
+  std::vector<std::string> out;
+  for (auto& l : rt.log().lines())
+    if (l.level == level) out.push_back(l.text);
+  return out;
+}
+
+pid_t startWriter(const fs::path& file, const char* count = nullptr) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(PREFS_WRITER, PREFS_WRITER, file.c_str(), count, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
 }
 
 }  // namespace
@@ -129,4 +147,124 @@ TEST(Prefs, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
     lastSeen = counter;
   }
   EXPECT_GT(lastSeen, 0);
+}
+
+// A file that is there but cannot be read is no damage: an error says so, the file stays as it
+// is, and nothing this run changes is written over it.
+TEST(Prefs, AnUnreadableFileIsAnErrorAndIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool needsUnprivileged;
+  };
+  for (Case c : {Case{"directory", false}, Case{"mode000", true}}) {
+    if (c.needsUnprivileged && ::geteuid() == 0) continue;  // root reads any file
+    fs::path dir = freshDir(std::string("unreadable-") + c.name);
+    fs::path file = dir / PrefsStore::kFileName;
+    std::string good = PrefsStore::serialize({{"Lang", 1}});
+    if (c.needsUnprivileged) {
+      std::ofstream(file, std::ios::binary) << good;
+      ::chmod(file.c_str(), 0);
+    } else {
+      fs::create_directory(file);  // opens, but reading it fails
+    }
+    {
+      RuntimeOptions ro = RuntimeOptions::quiet();
+      ro.dataDir = dir;
+      Runtime rt(ro);
+      auto errors = linesAt(rt, LogLevel::Error);
+      ASSERT_EQ(errors.size(), 1u) << c.name;
+      EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
+      EXPECT_TRUE(linesAt(rt, LogLevel::Warning).empty()) << c.name;
+      Prefs::setInt("Lang", 0);
+      EXPECT_FALSE(rt.prefs().save());
+    }
+    ::chmod(file.c_str(), 0644);
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(dir)) entries += e.path() != file;
+    EXPECT_EQ(entries, 0) << c.name << ": nothing kept aside, no temporary file left";
+    if (c.needsUnprivileged) {
+      EXPECT_EQ(readAll(file), good);
+    } else {
+      EXPECT_TRUE(fs::is_directory(file));
+    }
+  }
+}
+
+// When the damaged file cannot be moved aside, the warning says so instead of naming a copy.
+TEST(Prefs, ADamagedFileThatCannotBeKeptAsideIsSaidToBe) {
+  fs::path dir = freshDir("aside");
+  // A file name at the length limit: the ".damaged-<time>" name is too long to exist.
+  fs::path file = dir / std::string(250, 'p');
+  std::ofstream(file, std::ios::binary) << "garbage\n";
+  Runtime rt(RuntimeOptions::quiet());
+  PrefsStore store(file);
+  auto warnings = linesAt(rt, LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("could not be kept aside"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("(kept as "), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::exists(file));
+}
+
+// Two games sharing one data directory: every write of each succeeds, the file is always whole,
+// and no temporary file is left behind.
+TEST(Prefs, TwoWritersSharingAFileLoseNoWrite) {
+  fs::path dir = freshDir("shared");
+  fs::path file = dir / PrefsStore::kFileName;
+  pid_t a = startWriter(file, "300");
+  pid_t b = startWriter(file, "300");
+  for (pid_t pid : {a, b}) {
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  std::map<std::string, PrefsStore::Value, std::less<>> v;
+  ASSERT_TRUE(PrefsStore::parse(readAll(file), v));
+  EXPECT_EQ(std::get<int>(v.at("counter")), 300);
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+// A writer killed mid-write leaves its temporary file; the next start clears it away, but not
+// the one of a game still running.
+TEST(Prefs, TemporariesOfDeadWritersAreClearedAtStart) {
+  fs::path dir = freshDir("stale");
+  fs::path file = dir / PrefsStore::kFileName;
+  pid_t dead = startWriter(file, "1");
+  int status = 0;
+  ::waitpid(dead, &status, 0);
+  fs::path stale = dir / (std::string(PrefsStore::kFileName) + ".tmp-" + std::to_string(dead) + "-0");
+  fs::path old = dir / (std::string(PrefsStore::kFileName) + ".tmp");
+  fs::path live = dir / (std::string(PrefsStore::kFileName) + ".tmp-" + std::to_string(::getpid()) + "-7");
+  for (auto& p : {stale, old, live}) std::ofstream(p) << "half";
+  Runtime rt(RuntimeOptions::quiet());
+  PrefsStore store(file);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(store.getInt("counter"), 1);
+}
+
+// A non-finite number neither comes in from a file nor goes out to one: stored, it would make the
+// whole file read as damaged at the next start.
+TEST(Prefs, NonFiniteFloatsAreNeverStored) {
+  std::map<std::string, PrefsStore::Value, std::less<>> v;
+  EXPECT_FALSE(PrefsStore::parse("dastrova-prefs 1\nf HWhelee nan\nend 1\n", v));
+  EXPECT_FALSE(PrefsStore::parse("dastrova-prefs 1\nf HWhelee -inf\nend 1\n", v));
+  fs::path dir = freshDir("nonfinite");
+  {
+    RuntimeOptions ro = RuntimeOptions::quiet();
+    ro.dataDir = dir;
+    Runtime rt(ro);
+    Prefs::setFloat("HWhelee", 40);
+    Prefs::setFloat("HWhelee", std::nanf(""));
+    EXPECT_EQ(Prefs::getFloat("HWhelee"), 40);
+    EXPECT_EQ(linesAt(rt, LogLevel::Warning).size(), 1u);
+  }
+  RuntimeOptions ro = RuntimeOptions::quiet();
+  ro.dataDir = dir;
+  Runtime rt(ro);
+  EXPECT_EQ(Prefs::getFloat("HWhelee"), 40);
+  EXPECT_TRUE(linesAt(rt, LogLevel::Warning).empty());
 }

@@ -32,6 +32,10 @@ class Timed : public Behaviour {
     co_await endOfFrame();
     steps.push_back("end:" + std::to_string(Time::frameCount()));
   }
+  Routine countAtEndOfFrame(int& count) {
+    co_await endOfFrame();
+    ++count;
+  }
   Routine forever() {
     for (;;) {
       co_await nextFrame();
@@ -130,4 +134,19 @@ TEST_F(SchedulerFixture, StoppingARoutineByItsReference) {
   t->stopRoutine(r);
   run(2);
   EXPECT_EQ(t->steps.size(), 2u);
+}
+
+// A frame that starts thousands of routines (one per scripted press) and stops some of them:
+// each of the rest still resumes once, also after earlier ones were swept away.
+TEST_F(SchedulerFixture, ManyRoutinesStartedInOneFrameEachResumeOnce) {
+  for (int round = 0; round < 2; ++round) {
+    int count = 0;
+    std::vector<RoutineRef> refs;
+    for (int i = 0; i < 5000; ++i) refs.push_back(t->startRoutine(t->countAtEndOfFrame(count)));
+    for (size_t i = 0; i < refs.size(); i += 3) t->stopRoutine(refs[i]);
+    run(1);
+    EXPECT_EQ(count, 5000 - 1667) << "round " << round;
+    run(1);
+    EXPECT_EQ(rt.scheduler().routineCount(), 0u);
+  }
 }
